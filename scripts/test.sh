@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/build.sh" "$here/build-asan" -DLV_SANITIZE=ON -DLV_BUILD_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$here/build-asan"
+ctest --output-on-failure -j"$(nproc)"

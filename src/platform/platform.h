@@ -1,0 +1,129 @@
+#pragma once
+// The engine's only window onto the operating system. Two back-ends implement it:
+// platform/sdl (a real window, audio device and pad) and platform/headless (virtual
+// clock, scripted input, recorded message boxes, audio mixed into memory).
+//
+// Coordinates handed to and from the engine are always in picture space (640x480):
+// the back-end owns any scaling, letterboxing and menu-bar offset.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lv::platform {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+enum class MessageBoxKind { Ok, YesNo };
+enum class MessageBoxResult { Ok, Yes, No };
+
+// Windows virtual-key numbers, so the engine's key logic reads as the game's does.
+namespace vk {
+inline constexpr int LButton = 0x01;
+inline constexpr int RButton = 0x02;
+inline constexpr int Back = 0x08;
+inline constexpr int Return = 0x0D;
+inline constexpr int Shift = 0x10;
+inline constexpr int Control = 0x11;
+inline constexpr int Menu = 0x12;  // Alt
+inline constexpr int Escape = 0x1B;
+inline constexpr int Space = 0x20;
+inline constexpr int Left = 0x25;
+inline constexpr int Up = 0x26;
+inline constexpr int Right = 0x27;
+inline constexpr int Down = 0x28;
+inline constexpr int F1 = 0x70;
+inline constexpr int F4 = 0x73;
+inline constexpr int F12 = 0x7B;
+}  // namespace vk
+
+struct InputEvent {
+    enum class Type {
+        KeyDown,        // vk
+        KeyUp,          // vk
+        MouseMove,      // x, y
+        MouseDown,      // vk (LButton/RButton), x, y
+        MouseUp,        // vk, x, y
+        FocusGained,
+        FocusLost,
+        CloseRequested, // the window's close box
+        Command,        // a menu item picked in the menu bar: command
+        PadButtonDown,  // button
+        PadButtonUp,    // button
+        PadAxis,        // axis (0 = x, 1 = y), value -100..100
+    };
+    Type type = Type::MouseMove;
+    int vk = 0;
+    int x = 0, y = 0;
+    int command = 0;
+    int button = 0;
+    int axis = 0;
+    int value = 0;
+    bool alt = false;  // Alt held with a key
+};
+
+// One item of the menu bar the shell keeps; the back-end only draws it and reports picks.
+struct MenuItemView {
+    int command = 0;            // 0: separator
+    std::string text;           // UTF-8, with the "(&X)" mnemonic as written
+    std::string shortcut;       // shown at the right, e.g. "Ctrl+S"
+    bool enabled = true;
+    bool checked = false;
+};
+struct MenuView {
+    std::string title;  // UTF-8
+    std::vector<MenuItemView> items;
+};
+
+// Pulled on the audio thread (SDL) or by the virtual clock (headless).
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    // Fill `frames` interleaved stereo 16-bit frames at the rate given to open_audio.
+    virtual void render(int16_t* out, std::size_t frames) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Monotonic time in microseconds.
+    virtual uint64_t now_us() = 0;
+    // Blocks the calling thread for about `us` microseconds (virtual: advances time).
+    virtual void sleep_us(uint64_t us) = 0;
+};
+
+class Platform : public Clock {
+public:
+    ~Platform() override = default;
+
+    // Window. `title` is UTF-8. Returns false when no window can be made.
+    virtual bool open_window(const std::string& title, int width, int height) = 0;
+    virtual void close_window() = 0;
+    // Next pending event, or false when the queue is empty.
+    virtual bool poll_event(InputEvent& ev) = 0;
+    // Whether the window is the active application (ticks run only then).
+    virtual bool active() = 0;
+    // Shows a rectangle of a 32-bit BGRA top-down picture (stride = width * 4).
+    virtual void present(const uint32_t* pixels, int width, int height, Rect area) = 0;
+    virtual bool set_fullscreen(bool on) = 0;
+    virtual bool fullscreen() const = 0;
+    virtual void set_menu(const std::vector<MenuView>* menus) = 0;
+    virtual void set_menu_visible(bool shown) = 0;
+    // Modal box; `text` and `caption` are UTF-8.
+    virtual MessageBoxResult message_box(const std::string& text, const std::string& caption,
+                                         MessageBoxKind kind) = 0;
+    // Cursor in picture space; the cursor can be hidden and moved.
+    virtual void show_cursor(bool shown) = 0;
+    virtual void warp_cursor(int x, int y) = 0;
+
+    // Audio output: a stereo stream at `rate` Hz pulled from `source`. False: no device.
+    virtual bool open_audio(AudioSource* source, int rate) = 0;
+    virtual void close_audio() = 0;
+
+    // Opens an address in the desktop's browser (argument vector, never a shell).
+    virtual bool open_url(const std::string& url) = 0;
+};
+
+}  // namespace lv::platform

@@ -1,0 +1,49 @@
+#pragma once
+// The General MIDI synthesizer: FluidSynth without an audio driver of its own. It takes
+// MIDI messages (from any thread) and its samples are pulled by the mixer as a music
+// source, 44100 Hz stereo.
+#include <mutex>
+#include <span>
+#include <string>
+
+#include "audio/midi_out_device.h"
+#include "platform/platform.h"
+
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
+
+namespace lv::audio {
+
+class FluidSynthesizer : public MidiOutDevice, public platform::AudioSource {
+  public:
+    static constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+    FluidSynthesizer();
+    ~FluidSynthesizer() override;
+    FluidSynthesizer(const FluidSynthesizer&) = delete;
+    FluidSynthesizer& operator=(const FluidSynthesizer&) = delete;
+
+    // Loads the SoundFont; without one the synthesizer is no usable output.
+    bool load_soundfont(const std::string& path);
+    bool ready() const { return soundfont_id_ >= 0; }
+
+    void short_message(uint32_t message) override;
+    void long_message(std::span<const uint8_t> bytes) override;
+    void reset() override;
+
+    void render(int16_t* out, std::size_t frames) override;
+
+    // For the MIDI file player, which drives the same synthesizer. Changes to the
+    // synthesizer's timers must not overlap a render: take render_lock for them.
+    fluid_synth_t* synth() { return synth_; }
+    fluid_settings_t* settings() { return settings_; }
+    std::mutex& render_lock() { return render_mutex_; }
+
+  private:
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    int soundfont_id_ = -1;
+    std::mutex render_mutex_;
+};
+
+}  // namespace lv::audio

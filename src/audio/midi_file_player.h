@@ -1,0 +1,42 @@
+#pragma once
+// The alternative music path: FluidSynth's own MIDI file player driving the synthesizer.
+// One file is loaded at a time; play takes a repeat count (plays it 1 + repeats times)
+// and a start point in MIDI ticks, or resumes where the last stop left off.
+#include <string>
+
+#include "audio/fluid_synthesizer.h"
+
+typedef struct _fluid_player_t fluid_player_t;
+
+namespace lv::audio {
+
+class MidiFilePlayer {
+  public:
+    explicit MidiFilePlayer(FluidSynthesizer& synth) : synth_(synth) {}
+    ~MidiFilePlayer() { close(); }
+    MidiFilePlayer(const MidiFilePlayer&) = delete;
+    MidiFilePlayer& operator=(const MidiFilePlayer&) = delete;
+
+    // Needs a synthesizer with its SoundFont.
+    bool init();
+    bool initialised() const { return initialised_; }
+    // Stops what plays and loads `path` (a Standard MIDI File).
+    bool load(const std::string& path);
+    bool play(bool resume, int repeats, int start_tick);
+    // Remembers the position for a resume; false when nothing is loaded.
+    bool stop();
+    void close();
+    bool is_playing() const;
+    int seek_position() const { return seek_position_; }
+    bool loaded() const { return player_ != nullptr; }
+
+  private:
+    void drop_player();
+
+    FluidSynthesizer& synth_;
+    fluid_player_t* player_ = nullptr;
+    bool initialised_ = false;
+    int seek_position_ = 0;
+};
+
+}  // namespace lv::audio

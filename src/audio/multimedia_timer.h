@@ -1,0 +1,53 @@
+#pragma once
+// A periodic timer on its own thread that calls timer_tick (or a given callback) once
+// per period of clock time. Time comes from the injected Clock: the k-th callback runs
+// once k periods have passed since the start, so callbacks that come late are caught up
+// and the count of callbacks always matches the time elapsed. The thread waits at most
+// one period of real time between looks at the clock, so it also follows a virtual clock.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace lv::audio {
+
+class MultimediaTimer {
+  public:
+    explicit MultimediaTimer(platform::Clock& clock) : clock_(clock) {}
+    virtual ~MultimediaTimer() { stop_timer(); }
+    MultimediaTimer(const MultimediaTimer&) = delete;
+    MultimediaTimer& operator=(const MultimediaTimer&) = delete;
+
+    // Stops any running timer, then starts one; without a callback it calls timer_tick.
+    bool start_timer(unsigned period_ms, std::function<void()> callback = {});
+    // No callback runs after this returns (from another thread than the timer's). On the
+    // timer's own thread it asks the thread to end after the current callback.
+    void stop_timer();
+    bool timer_running() const { return running_.load(); }
+    // Callbacks made since the timer started.
+    uint64_t callback_count() const { return callbacks_.load(); }
+
+    virtual void timer_tick() = 0;
+
+  protected:
+    bool on_timer_thread() const;
+    platform::Clock& clock() { return clock_; }
+
+  private:
+    void thread_body(uint64_t period_us, std::function<void()> callback);
+
+    platform::Clock& clock_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;  // under mutex_
+    std::atomic<bool> running_{false};
+    std::atomic<uint64_t> callbacks_{0};
+    std::atomic<std::thread::id> timer_thread_id_{};
+};
+
+}  // namespace lv::audio

@@ -1,0 +1,254 @@
+#include "text/text_renderer.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "graphics/surface.h"
+#include "text/glyph_blender.h"
+
+namespace lv::text {
+namespace {
+
+constexpr uint32_t kIdeographicSpace = 0x8140;  // "　"
+constexpr int kShadowOffset = 2;
+
+bool is_blank(uint32_t code) {
+    return code == ' ' || code == kIdeographicSpace;
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer() = default;
+TextRenderer::~TextRenderer() = default;
+
+FontSlot* TextRenderer::current() {
+    return current_slot_ == 0 || current_slot_ > slots_.size() ? nullptr
+                                                               : &slots_[current_slot_ - 1];
+}
+
+const FontSlot* TextRenderer::current_slot() const {
+    return current_slot_ == 0 || current_slot_ > slots_.size() ? nullptr
+                                                               : &slots_[current_slot_ - 1];
+}
+
+const FontSlot* TextRenderer::find_slot(int32_t id) const {
+    for (const FontSlot& slot : slots_)
+        if (slot.id == id) return &slot;
+    return nullptr;
+}
+
+uint32_t TextRenderer::face_key(const FontLocation& location, bool embolden) {
+    std::string name = location.file;
+    name += '\0';
+    name += std::to_string(location.index);
+    name += '\0';
+    name += embolden ? 'b' : 'r';
+    const auto [it, added] = face_keys_.emplace(std::move(name), face_keys_.size() + 1);
+    return it->second;
+}
+
+bool TextRenderer::build(FontSlot& slot) {
+    slot.face.reset();
+    slot.location.reset();
+    slot.face_key = 0;
+    if (slot.height < 1 || slot.height > kMaxHeight) return false;
+    slot.location = FontLocator::resolve(slot.face_name, slot.weight);
+    if (!slot.location) return false;
+    // Windows thickens a face that has no weight as heavy as the one asked for.
+    const bool embolden = slot.weight >= 600 && slot.location->weight < FC_WEIGHT_DEMIBOLD;
+    slot.face = FontFace::open(slot.location->file, slot.location->index, slot.height, embolden);
+    if (!slot.face) return false;
+    slot.face_key = face_key(*slot.location, embolden);
+    return true;
+}
+
+bool TextRenderer::define_font(int height, std::string_view face_name, int weight, int32_t id) {
+    current_slot_ = 0;
+    size_t position = 0;
+    while (position < slots_.size() && slots_[position].id != id) ++position;
+    if (position == slots_.size()) {
+        slots_.emplace_back();
+        slots_.back().id = id;
+    }
+    FontSlot& slot = slots_[position];
+    face_name = face_name.substr(0, std::min(text_length(face_name), kFaceNameMax));
+    slot.face_name.assign(face_name.data() ? face_name.data() : "", face_name.size());
+    slot.height = height;
+    slot.weight = weight;
+    const bool ok = build(slot);
+    current_slot_ = position + 1;
+    return ok;
+}
+
+void TextRenderer::select_font(int32_t id) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].id == id) {
+            current_slot_ = i + 1;
+            return;
+        }
+    }
+}
+
+void TextRenderer::teardown() {
+    current_slot_ = 0;
+    slots_.clear();
+    glyph_cache_.clear();
+}
+
+void TextRenderer::set_glyph_format(int value) {
+    if (is_glyph_format(value)) glyph_format_ = value;
+}
+
+void TextRenderer::set_cache_enabled(bool on) {
+    cache_enabled_ = on;
+    if (!on) glyph_cache_.clear();
+}
+
+TextMetrics TextRenderer::text_metrics() const {
+    const FontSlot* slot = current_slot();
+    if (slot == nullptr) return {};
+    return {slot->face ? slot->face->ascent() : 0, slot->height};
+}
+
+const GlyphBitmap* TextRenderer::fetch(FontSlot& slot, uint32_t code, int format,
+                                       GlyphBitmap& scratch) {
+    const GlyphKey key{slot.face_key, slot.height, format, code};
+    if (cache_enabled_) {
+        if (const GlyphBitmap* glyph = glyph_cache_.find(key)) return glyph;
+    }
+    scratch.metrics = {};
+    scratch.levels.clear();
+    if (slot.face) {
+        // A code that is no character, or that the face lacks, measures as the
+        // face's missing-glyph box and draws nothing.
+        const std::optional<char32_t> unicode = converter_.to_unicode(code);
+        const uint32_t index = unicode ? slot.face->glyph_index(*unicode) : 0;
+        if (format == 0) {
+            scratch.metrics.cell_inc_x = slot.face->advance(index);
+        } else if (index != 0 && !slot.face->render(index, format, scratch)) {
+            scratch.metrics = {};
+            scratch.levels.clear();
+        }
+    }
+    if (cache_enabled_) return &glyph_cache_.insert(key, scratch);
+    return &scratch;
+}
+
+TextExtent TextRenderer::text_extent(uint32_t code) {
+    FontSlot* slot = current();
+    if (slot == nullptr) return {};
+    return {fetch(*slot, code, 0, scratch_)->metrics.cell_inc_x, slot->height};
+}
+
+void TextRenderer::draw_glyph(int x, int y, uint32_t code, uint32_t* pixels, int width,
+                              int height) {
+    FontSlot* slot = current();
+    if (slot == nullptr || !slot->face || pixels == nullptr) return;
+    const GlyphBitmap* glyph = fetch(*slot, code, glyph_format_, scratch_);
+    const int ascent = slot->face->ascent();
+    if (shadow_) {
+        blend_glyph(*glyph, glyph_format_, x + kShadowOffset, y + kShadowOffset, ascent, 0, pixels,
+                    width, height);
+    }
+    blend_glyph(*glyph, glyph_format_, x, y, ascent, slot->text_color, pixels, width, height);
+}
+
+void TextRenderer::draw_char(int64_t x, int64_t y, uint32_t code) {
+    if (glyph_format_ != kGlyphBitmap && is_blank(code)) return;
+    // Far outside any surface: nothing to draw, and the coordinates must stay ints.
+    constexpr int64_t kFar = std::numeric_limits<int>::max() / 2;
+    if (x < -kFar || x > kFar || y < -kFar || y > kFar) return;
+    draw_glyph(static_cast<int>(x), static_cast<int>(y), code, target_->pixels(), target_->width(),
+               target_->height());
+}
+
+uint32_t TextRenderer::layout(int x, int y, int width, int height, std::string_view text, int count,
+                              bool redraw_all) {
+    const FontSlot* slot = current_slot();
+    if (target_ == nullptr || text.data() == nullptr || slot == nullptr) return 0;
+    const size_t length = text_length(text);
+    text = text.substr(0, length);
+    size_t offset = text.empty() || text[0] != '\n' ? 0 : 1;
+    if (offset >= length) return 0;
+    if (width <= 0 || height <= 0) return static_cast<uint32_t>(offset);
+
+    const bool draw_every = count < 0;
+    int64_t px = x, py = y;
+    const int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
+    // Consumes a run of line feeds, each starting a new line (so two in a row leave
+    // an empty one); false when a line would start below the area.
+    auto line_feeds = [&](int64_t cy) {
+        while (offset < length && text[offset] == '\n') {
+            ++offset;
+            px = x;
+            py += cy + line_spacing_;
+            if (py + cy > bottom) return false;
+        }
+        return true;
+    };
+    if (!line_feeds(slot->height)) return static_cast<uint32_t>(offset);
+    if (offset >= length) return static_cast<uint32_t>(length + 1);
+
+    for (int64_t m = 1;; ++m) {
+        if (!draw_every && m > count) return static_cast<uint32_t>(offset);
+        const CharCode c = char_code(text, offset);
+        const TextExtent extent = text_extent(c.code);
+        if (px + extent.cx > right) {
+            px = x;
+            py += extent.cy + line_spacing_;
+            if (py + extent.cy > bottom) return static_cast<uint32_t>(offset);
+        }
+        if (draw_every || redraw_all || m == count) draw_char(px, py, c.code);
+        offset += c.length;
+        if (offset < length && text[offset] == '\n') {
+            if (!line_feeds(extent.cy)) return static_cast<uint32_t>(offset);
+        } else {
+            px += char_spacing_ + extent.cx;
+        }
+        if (offset >= length) return static_cast<uint32_t>(length + 1);
+    }
+}
+
+uint32_t TextRenderer::draw_text(int x, int y, int width, int height, std::string_view text) {
+    return layout(x, y, width, height, text, -1, true);
+}
+
+uint32_t TextRenderer::draw_text_upto(int x, int y, int width, int height, std::string_view text,
+                                      int count, bool redraw_all) {
+    return layout(x, y, width, height, text, std::max(count, 0), redraw_all);
+}
+
+uint32_t TextRenderer::draw_text_spread(int x, int y, int width, int height,
+                                        std::string_view text) {
+    if (target_ == nullptr || text.data() == nullptr || current_slot() == nullptr) return 0;
+    if (width <= 0 || height <= 0) return 0;
+    text = text.substr(0, text_length(text));
+    int64_t n = 0, sum = 0, first_height = 0;
+    for (size_t offset = 0; offset < text.size();) {
+        const CharCode c = char_code(text, offset);
+        const TextExtent extent = text_extent(c.code);
+        if (n == 0) first_height = extent.cy;
+        sum += extent.cx;
+        ++n;
+        offset += c.length;
+    }
+    if (n == 0) return 0;
+    // A row wider than the box would overlap its neighbours: like a row that
+    // leaves no gap, it is not drawn.
+    const int64_t gap = (width - sum) / (n + 1);
+    if (gap <= 0) return 0;
+    const int64_t top = y + std::max<int64_t>(height - first_height, 0);
+    int64_t left = int64_t{x} + gap;
+    for (size_t offset = 0; offset < text.size();) {
+        const CharCode c = char_code(text, offset);
+        draw_char(left, top, c.code);
+        left += text_extent(c.code).cx + gap;
+        offset += c.length;
+    }
+    return static_cast<uint32_t>(n);
+}
+
+}  // namespace lv::text

@@ -1,0 +1,131 @@
+#pragma once
+// Draws Shift-JIS text into 32-bit surfaces: a table of font slots, characters
+// rasterised by FreeType in monochrome or one of three gray formats (optionally
+// with a drop shadow), and three layouts for messages, typing and spread names.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/char_code.h"
+#include "text/font_slot.h"
+#include "text/glyph_cache.h"
+#include "text/glyph_format.h"
+#include "text/sjis_converter.h"
+
+namespace lv::graphics {
+class Surface;
+}
+
+namespace lv::text {
+
+struct TextExtent {
+    int cx = 0;  // advance of the character
+    int cy = 0;  // cell height of the current slot
+};
+
+struct TextMetrics {
+    int ascent = 0;  // top of the cell to the baseline
+    int height = 0;  // cell height
+};
+
+class TextRenderer {
+  public:
+    static constexpr size_t kFaceNameMax = 31;  // bytes; longer names are cut here
+    static constexpr int kMaxHeight = 512;      // larger cells are refused
+
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Rebuilds the slot with this id, or appends a new one, from a face name as
+    // the settings hold it (Shift-JIS; ends at its first zero byte or after 31
+    // bytes). The slot becomes current. False when no usable font was found or
+    // the height is outside 1…kMaxHeight: the slot then exists but draws nothing.
+    bool define_font(int height, std::string_view face_name, int weight, int32_t id);
+    // Makes the first slot with this id current; an unknown id keeps the current one.
+    void select_font(int32_t id);
+    // Empties the font table and the glyph cache.
+    void teardown();
+
+    // Accepts kGlyphBitmap, kGray2Bitmap, kGray4Bitmap and kGray8Bitmap; ignores others.
+    void set_glyph_format(int value);
+    int glyph_format() const { return glyph_format_; }
+    // A black copy of every character 2 pixels right and down, drawn first.
+    void set_shadow(bool on) { shadow_ = on; }
+    bool shadow() const { return shadow_; }
+    void set_char_spacing(int pixels) { char_spacing_ = pixels; }
+    int char_spacing() const { return char_spacing_; }
+    void set_line_spacing(int pixels) { line_spacing_ = pixels; }
+    int line_spacing() const { return line_spacing_; }
+
+    // The glyph cache is on by default; it never changes what is drawn.
+    void set_cache_enabled(bool on);
+    bool cache_enabled() const { return cache_enabled_; }
+    void clear_glyph_cache() { glyph_cache_.clear(); }
+    size_t glyph_cache_size() const { return glyph_cache_.size(); }
+
+    // The surface the layouts draw into; not owned. Null draws nothing.
+    void set_target(graphics::Surface* target) { target_ = target; }
+    graphics::Surface* target() const { return target_; }
+
+    static CharCode char_code(std::string_view text, size_t pos) {
+        return lv::text::char_code(text, pos);
+    }
+
+    const FontSlot* current_slot() const;
+    const FontSlot* find_slot(int32_t id) const;
+    size_t slot_count() const { return slots_.size(); }
+    // Metrics of the current slot; zero without one.
+    TextMetrics text_metrics() const;
+    // Size of one character in the current slot: its advance and the cell height.
+    TextExtent text_extent(uint32_t code);
+
+    // Draws one character with its cell's top-left corner at (x, y) of a
+    // `width`×`height` picture, shadow first when on. Spaces are not special here.
+    void draw_glyph(int x, int y, uint32_t code, uint32_t* pixels, int width, int height);
+
+    // Draws as much of `text` (Shift-JIS, ends at its first zero byte) as fits into
+    // the area. Returns the byte offset of the first character that did not fit,
+    // the text's length + 1 when all was drawn, and 0 when there is nothing to draw.
+    uint32_t draw_text(int x, int y, int width, int height, std::string_view text);
+    // Lays out characters 1…count as draw_text does; draws all of them when
+    // `redraw_all`, else only character `count`. Returns the offset behind
+    // character `count` (and the line feeds that follow it), the first offset that
+    // did not fit, or the length + 1 when the text ended first.
+    uint32_t draw_text_upto(int x, int y, int width, int height, std::string_view text, int count,
+                            bool redraw_all);
+    // Spreads the characters across the box with equal gaps before, between and
+    // after them, on the bottom of the box. Returns the number of characters drawn;
+    // 0 (nothing drawn) when they leave no gap.
+    uint32_t draw_text_spread(int x, int y, int width, int height, std::string_view text);
+
+  private:
+    FontSlot* current();
+    bool build(FontSlot& slot);
+    uint32_t face_key(const FontLocation& location, bool embolden);
+    // The glyph of `code` in `format` (0 = advance only): from the cache, or
+    // rendered into `scratch`. Never null.
+    const GlyphBitmap* fetch(FontSlot& slot, uint32_t code, int format, GlyphBitmap& scratch);
+    uint32_t layout(int x, int y, int width, int height, std::string_view text, int count,
+                    bool redraw_all);
+    void draw_char(int64_t x, int64_t y, uint32_t code);
+
+    std::vector<FontSlot> slots_;
+    size_t current_slot_ = 0;  // 1-based position in slots_; 0 = none
+    bool shadow_ = false;
+    int glyph_format_ = kGray8Bitmap;
+    int char_spacing_ = 0;
+    int line_spacing_ = 10;
+    bool cache_enabled_ = true;
+    GlyphCache glyph_cache_;
+    GlyphBitmap scratch_;
+    SjisConverter converter_;
+    graphics::Surface* target_ = nullptr;
+    std::map<std::string, uint32_t> face_keys_;
+};
+
+}  // namespace lv::text

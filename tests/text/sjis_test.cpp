@@ -1,0 +1,80 @@
+// Splitting Shift-JIS text into characters and converting them for FreeType.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "text/char_code.h"
+#include "text/sjis_converter.h"
+#include "text_fixture.h"
+
+namespace lv::text {
+namespace {
+
+struct CharCodeCase {
+    const char* name;
+    std::string text;
+    size_t pos;
+    uint32_t code;
+    int length;
+};
+
+TEST(CharCode, SplitsByLeadBytesOfCodePage932) {
+    const CharCodeCase cases[] = {
+        {"ascii", "A", 0, 0x41, 1},
+        {"hiragana a", "\x82\xA0", 0, 0x82A0, 2},
+        {"ideographic space", "\x81\x40", 0, 0x8140, 2},
+        {"upper lead range", "\xE0\x40", 0, 0xE040, 2},
+        {"last lead byte", "\xFC\x40", 0, 0xFC40, 2},
+        {"half-width katakana is one byte", "\xB1\x82", 0, 0xB1, 1},
+        {"0xA0 is no lead byte", "\xA0\x41", 0, 0xA0, 1},
+        {"0xFD is no lead byte", "\xFD\x41", 0, 0xFD, 1},
+        {"trail byte that looks like a lead", "\x82\x82\x41", 0, 0x8282, 2},
+        {"second character", "A\x82\xA0", 1, 0x82A0, 2},
+        {"lone lead byte at the end", std::string("A\x82"), 1, 0x82, 1},
+        {"lead byte before the terminator", std::string("\x82\0\x41", 3), 0, 0x82, 1},
+        {"past the end", "A", 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const CharCode got = char_code(c.text, c.pos);
+        EXPECT_EQ(got.code, c.code) << c.name;
+        EXPECT_EQ(got.length, c.length) << c.name;
+    }
+}
+
+TEST(CharCode, TextLengthStopsAtTheFirstZeroOrTheEnd) {
+    EXPECT_EQ(text_length(std::string_view("ab\0cd", 5)), 2u);
+    EXPECT_EQ(text_length(std::string_view("abcd", 4)), 4u);
+    EXPECT_EQ(text_length(std::string_view()), 0u);
+}
+
+TEST(SjisConverter, ConvertsCharacterCodesToUnicode) {
+    struct Case {
+        uint32_t code;
+        std::optional<char32_t> unicode;
+    };
+    const Case cases[] = {
+        {0x41, U'A'},         {0x82A0, U'あ'},      {0x8140, U'\u3000'},     {0x8145, U'・'},
+        {0xB1, U'ｱ'},         {0x889F, U'亜'},      {0x817F, std::nullopt},  // invalid trail
+        {0x82, std::nullopt},                                                // lone lead byte
+        {0x80, std::nullopt}, {0xFD, std::nullopt}, {0x10000, std::nullopt},
+    };
+    SjisConverter converter;
+    for (const auto& c : cases) {
+        EXPECT_EQ(converter.to_unicode(c.code), c.unicode) << std::hex << c.code;
+    }
+    // A failed conversion leaves the converter usable.
+    EXPECT_EQ(converter.to_unicode(0x82A0), U'あ');
+}
+
+TEST(SjisConverter, FaceNamesHaveTheirExactShiftJisBytes) {
+    EXPECT_EQ(testing::sjis("ＭＳ ゴシック"),
+              "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E");
+    EXPECT_EQ(testing::sjis("ＭＳ 明朝"), "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9");
+    EXPECT_EQ(SjisConverter::to_utf8("\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9"), "ＭＳ 明朝");
+    EXPECT_EQ(SjisConverter::to_utf8("\x81\x7F"), std::nullopt);
+    EXPECT_EQ(SjisConverter::from_utf8("\xF0\x9F\x98\x80"), std::nullopt);  // no CP932 spelling
+}
+
+}  // namespace
+}  // namespace lv::text

@@ -41,18 +41,18 @@ inline constexpr int F12 = 0x7B;
 
 struct InputEvent {
     enum class Type {
-        KeyDown,        // vk
-        KeyUp,          // vk
-        MouseMove,      // x, y
-        MouseDown,      // vk (LButton/RButton), x, y
-        MouseUp,        // vk, x, y
+        KeyDown,    // vk
+        KeyUp,      // vk
+        MouseMove,  // x, y
+        MouseDown,  // vk (LButton/RButton), x, y
+        MouseUp,    // vk, x, y
         FocusGained,
         FocusLost,
-        CloseRequested, // the window's close box
-        Command,        // a menu item picked in the menu bar: command
-        PadButtonDown,  // button
-        PadButtonUp,    // button
-        PadAxis,        // axis (0 = x, 1 = y), value -100..100
+        CloseRequested,  // the window's close box
+        Command,         // a menu item picked in the menu bar: command
+        PadButtonDown,   // button
+        PadButtonUp,     // button
+        PadAxis,         // axis (0 = x, 1 = y), value -100..100
     };
     Type type = Type::MouseMove;
     int vk = 0;
@@ -61,14 +61,15 @@ struct InputEvent {
     int button = 0;
     int axis = 0;
     int value = 0;
-    bool alt = false;  // Alt held with a key
+    bool alt = false;   // Alt held with a key
+    bool ctrl = false;  // Ctrl held with a key
 };
 
 // One item of the menu bar the shell keeps; the back-end only draws it and reports picks.
 struct MenuItemView {
-    int command = 0;            // 0: separator
-    std::string text;           // UTF-8, with the "(&X)" mnemonic as written
-    std::string shortcut;       // shown at the right, e.g. "Ctrl+S"
+    int command = 0;       // 0: separator
+    std::string text;      // UTF-8, with the "(&X)" mnemonic as written
+    std::string shortcut;  // shown at the right, e.g. "Ctrl+S"
     bool enabled = true;
     bool checked = false;
 };
@@ -79,14 +80,14 @@ struct MenuView {
 
 // Pulled on the audio thread (SDL) or by the virtual clock (headless).
 class AudioSource {
-public:
+  public:
     virtual ~AudioSource() = default;
     // Fill `frames` interleaved stereo 16-bit frames at the rate given to open_audio.
     virtual void render(int16_t* out, std::size_t frames) = 0;
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Monotonic time in microseconds.
     virtual uint64_t now_us() = 0;
@@ -95,7 +96,7 @@ public:
 };
 
 class Platform : public Clock {
-public:
+  public:
     ~Platform() override = default;
 
     // Window. `title` is UTF-8. Returns false when no window can be made.

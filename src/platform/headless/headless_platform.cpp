@@ -1,0 +1,159 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace lv::platform {
+
+namespace {
+// Keep at most ten minutes of mixed audio.
+constexpr size_t kMaxAudioSamples = size_t{44100} * 2 * 600;
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform() : driver_(std::this_thread::get_id()) {}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    release_waiters();
+}
+
+void HeadlessPlatform::advance_to(uint64_t target) {
+    const uint64_t start = now_us_.load();
+    if (target <= start) return;
+    {
+        std::lock_guard lock(audio_mutex_);
+        if (audio_) {
+            const uint64_t f0 = start * kAudioRate / 1000000;
+            const uint64_t f1 = target * kAudioRate / 1000000;
+            if (f1 > f0) {
+                const size_t frames = static_cast<size_t>(f1 - f0);
+                const size_t old = audio_out_.size();
+                audio_out_.resize(old + frames * 2);
+                audio_->render(audio_out_.data() + old, frames);
+                frames_mixed_ += frames;
+                if (audio_out_.size() > kMaxAudioSamples)
+                    audio_out_.erase(audio_out_.begin(),
+                                     audio_out_.begin() + (audio_out_.size() - kMaxAudioSamples));
+            }
+        }
+    }
+    {
+        std::lock_guard lock(clock_mutex_);
+        now_us_.store(target);
+    }
+    clock_cv_.notify_all();
+}
+
+void HeadlessPlatform::sleep_us(uint64_t us) {
+    const uint64_t target = now_us_.load() + us;
+    if (std::this_thread::get_id() == driver_) {
+        // Advance in slices of at most 10 ms, so waiting threads see time pass as they
+        // would in real life.
+        uint64_t t = now_us_.load();
+        while (t < target) {
+            t = std::min(target, t + 10000);
+            advance_to(t);
+            // Give woken threads a moment to run before time moves on.
+            std::this_thread::yield();
+        }
+        return;
+    }
+    std::unique_lock lock(clock_mutex_);
+    clock_cv_.wait(lock, [&] { return released_ || now_us_.load() >= target; });
+}
+
+void HeadlessPlatform::release_waiters() {
+    {
+        std::lock_guard lock(clock_mutex_);
+        released_ = true;
+    }
+    clock_cv_.notify_all();
+}
+
+bool HeadlessPlatform::open_window(const std::string& title, int width, int height) {
+    title_ = title;
+    win_w_ = width;
+    win_h_ = height;
+    window_.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    return true;
+}
+
+bool HeadlessPlatform::poll_event(InputEvent& ev) {
+    if (events_.empty()) return false;
+    ev = events_.front();
+    events_.pop_front();
+    if (ev.type == InputEvent::Type::MouseMove || ev.type == InputEvent::Type::MouseDown ||
+        ev.type == InputEvent::Type::MouseUp) {
+        cursor_x_ = ev.x;
+        cursor_y_ = ev.y;
+    }
+    return true;
+}
+
+void HeadlessPlatform::present(const uint32_t* pixels, int width, int height, Rect area) {
+    ++presents_;
+    if (!pixels || width != win_w_ || height != win_h_) return;
+    const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
+    const int x1 = std::min(width, area.x + area.w), y1 = std::min(height, area.y + area.h);
+    for (int y = y0; y < y1; ++y)
+        std::copy(pixels + static_cast<size_t>(y) * width + x0,
+                  pixels + static_cast<size_t>(y) * width + x1,
+                  window_.begin() + static_cast<ptrdiff_t>(y) * width + x0);
+}
+
+bool HeadlessPlatform::set_fullscreen(bool on) {
+    fullscreen_ = on;
+    return true;
+}
+
+MessageBoxResult HeadlessPlatform::message_box(const std::string& text, const std::string& caption,
+                                               MessageBoxKind kind) {
+    RecordedMessageBox box{text, caption, kind, MessageBoxResult::Ok, false};
+    if (!answers_.empty()) {
+        box.answer = answers_.front();
+        answers_.pop_front();
+        box.answered_from_queue = true;
+        // An Ok box takes any answer as Ok.
+        if (kind == MessageBoxKind::Ok) box.answer = MessageBoxResult::Ok;
+    } else {
+        // Unanswered questions are declined: nothing happens that the script did not ask for.
+        box.answer = kind == MessageBoxKind::Ok ? MessageBoxResult::Ok : MessageBoxResult::No;
+    }
+    boxes_.push_back(box);
+    return box.answer;
+}
+
+void HeadlessPlatform::warp_cursor(int x, int y) {
+    cursor_x_ = x;
+    cursor_y_ = y;
+    InputEvent ev;
+    ev.type = InputEvent::Type::MouseMove;
+    ev.x = x;
+    ev.y = y;
+    events_.push_front(ev);
+}
+
+bool HeadlessPlatform::open_audio(AudioSource* source, int rate) {
+    if (!audio_available_ || rate != kAudioRate) return false;
+    std::lock_guard lock(audio_mutex_);
+    audio_ = source;
+    return true;
+}
+
+void HeadlessPlatform::close_audio() {
+    std::lock_guard lock(audio_mutex_);
+    audio_ = nullptr;
+}
+
+bool HeadlessPlatform::open_url(const std::string& url) {
+    urls_.push_back(url);
+    return true;
+}
+
+std::vector<int16_t> HeadlessPlatform::take_audio() {
+    std::lock_guard lock(audio_mutex_);
+    std::vector<int16_t> out;
+    out.swap(audio_out_);
+    return out;
+}
+
+}  // namespace lv::platform

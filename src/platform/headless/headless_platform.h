@@ -1,0 +1,113 @@
+#pragma once
+// The test back-end: a virtual clock (the driving thread's sleeps advance time at once;
+// other threads' sleeps wait for the driver to get there), scripted input, a queue of
+// answers for message boxes with a record of every box shown, the last presented
+// frame kept in memory, and audio mixed into memory as virtual time passes.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace lv::platform {
+
+struct RecordedMessageBox {
+    std::string text;
+    std::string caption;
+    MessageBoxKind kind = MessageBoxKind::Ok;
+    MessageBoxResult answer = MessageBoxResult::Ok;
+    bool answered_from_queue = false;
+};
+
+class HeadlessPlatform : public Platform {
+  public:
+    static constexpr int kAudioRate = 44100;
+
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    // Clock
+    uint64_t now_us() override { return now_us_.load(); }
+    void sleep_us(uint64_t us) override;
+
+    // Window
+    bool open_window(const std::string& title, int width, int height) override;
+    void close_window() override {}
+    bool poll_event(InputEvent& ev) override;
+    bool active() override { return true; }
+    void present(const uint32_t* pixels, int width, int height, Rect area) override;
+    bool set_fullscreen(bool on) override;
+    bool fullscreen() const override { return fullscreen_; }
+    void set_menu(const std::vector<MenuView>* menus) override { menus_ = menus; }
+    void set_menu_visible(bool shown) override { menu_visible_ = shown; }
+    MessageBoxResult message_box(const std::string& text, const std::string& caption,
+                                 MessageBoxKind kind) override;
+    void show_cursor(bool shown) override { cursor_shown_ = shown; }
+    void warp_cursor(int x, int y) override;
+    bool open_audio(AudioSource* source, int rate) override;
+    void close_audio() override;
+    bool open_url(const std::string& url) override;
+
+    // Scripting
+    void push_event(const InputEvent& ev) { events_.push_back(ev); }
+    void queue_answer(MessageBoxResult r) { answers_.push_back(r); }
+    // Audio devices can be made to fail, to test the silent path.
+    void set_audio_available(bool on) { audio_available_ = on; }
+    // Releases threads waiting on the virtual clock (shutdown).
+    void release_waiters();
+
+    // Inspection
+    const std::vector<RecordedMessageBox>& message_boxes() const { return boxes_; }
+    const std::vector<uint32_t>& window_pixels() const { return window_; }
+    int window_width() const { return win_w_; }
+    int window_height() const { return win_h_; }
+    uint64_t presents() const { return presents_; }
+    const std::string& title() const { return title_; }
+    bool cursor_shown() const { return cursor_shown_; }
+    int cursor_x() const { return cursor_x_; }
+    int cursor_y() const { return cursor_y_; }
+    bool menu_visible() const { return menu_visible_; }
+    const std::vector<MenuView>* menus() const { return menus_; }
+    std::vector<std::string> opened_urls() const { return urls_; }
+    // Interleaved stereo samples mixed so far (bounded; the oldest are dropped).
+    std::vector<int16_t> take_audio();
+    uint64_t audio_frames_mixed() const { return frames_mixed_; }
+
+  private:
+    void advance_to(uint64_t target);
+
+    std::atomic<uint64_t> now_us_{0};
+    std::thread::id driver_;
+    std::mutex clock_mutex_;
+    std::condition_variable clock_cv_;
+    bool released_ = false;
+
+    std::deque<InputEvent> events_;
+    std::deque<MessageBoxResult> answers_;
+    std::vector<RecordedMessageBox> boxes_;
+
+    std::string title_;
+    std::vector<uint32_t> window_;
+    int win_w_ = 0, win_h_ = 0;
+    uint64_t presents_ = 0;
+    bool fullscreen_ = false;
+    bool menu_visible_ = true;
+    const std::vector<MenuView>* menus_ = nullptr;
+    bool cursor_shown_ = true;
+    int cursor_x_ = 0, cursor_y_ = 0;
+    std::vector<std::string> urls_;
+
+    std::mutex audio_mutex_;
+    AudioSource* audio_ = nullptr;
+    bool audio_available_ = true;
+    std::vector<int16_t> audio_out_;
+    uint64_t frames_mixed_ = 0;
+};
+
+}  // namespace lv::platform

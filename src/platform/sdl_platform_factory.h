@@ -1,0 +1,14 @@
+#pragma once
+// Makes the real back-end (SDL2 window, audio and pad; Dear ImGui menu bar).
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace lv::platform {
+
+// `scale` 0 picks the largest whole factor that fits the desktop. Returns null with a
+// reason in `error` when no video device can be used.
+std::unique_ptr<Platform> make_sdl_platform(int scale, std::string& error);
+
+}  // namespace lv::platform

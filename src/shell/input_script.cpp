@@ -1,0 +1,123 @@
+#include "shell/input_script.h"
+
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace lv::shell {
+
+using platform::InputEvent;
+namespace vk = platform::vk;
+
+int key_code(const std::string& raw) {
+    std::string name;
+    for (char c : raw) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const std::map<std::string, int> named = {
+        {"RETURN", vk::Return}, {"ENTER", vk::Return}, {"SPACE", vk::Space},
+        {"ESCAPE", vk::Escape}, {"SHIFT", vk::Shift},  {"CONTROL", vk::Control},
+        {"CTRL", vk::Control},  {"ALT", vk::Menu},     {"UP", vk::Up},
+        {"DOWN", vk::Down},     {"LEFT", vk::Left},    {"RIGHT", vk::Right},
+        {"BACK", vk::Back}};
+    if (auto it = named.find(name); it != named.end()) return it->second;
+    if (name.size() == 1 &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return name[0];
+    if (name.size() >= 2 && name[0] == 'F') {
+        int n = 0;
+        auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
+        if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= 12)
+            return vk::F1 + n - 1;
+    }
+    return -1;
+}
+
+namespace {
+bool to_int(const std::string& s, long long& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+InputEvent mouse(InputEvent::Type t, int vk_code, int x, int y) {
+    InputEvent e;
+    e.type = t;
+    e.vk = vk_code;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+InputEvent key(InputEvent::Type t, int vk_code) {
+    InputEvent e;
+    e.type = t;
+    e.vk = vk_code;
+    return e;
+}
+}  // namespace
+
+bool parse_input_script(const std::string& text, ScriptedInput& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(number) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        long long tick = 0;
+        if (!to_int(w[0], tick) || tick < 0)
+            return fail("expected a tick number, got '" + w[0] + "'");
+        if (w.size() < 2) return fail("missing event");
+        const std::string& verb = w[1];
+        const uint64_t t = static_cast<uint64_t>(tick);
+        auto& evs = out.events[t];
+        if (verb == "click" || verb == "rclick" || verb == "mousedown" || verb == "mouseup" ||
+            verb == "move") {
+            long long x = 0, y = 0;
+            if (w.size() != 4 || !to_int(w[2], x) || !to_int(w[3], y))
+                return fail(verb + " needs X Y");
+            const int b = verb == "rclick" ? vk::RButton : vk::LButton;
+            const int xi = static_cast<int>(x), yi = static_cast<int>(y);
+            if (verb == "move") {
+                evs.push_back(mouse(InputEvent::Type::MouseMove, 0, xi, yi));
+            } else if (verb == "mousedown") {
+                evs.push_back(mouse(InputEvent::Type::MouseMove, 0, xi, yi));
+                evs.push_back(mouse(InputEvent::Type::MouseDown, b, xi, yi));
+            } else if (verb == "mouseup") {
+                evs.push_back(mouse(InputEvent::Type::MouseMove, 0, xi, yi));
+                evs.push_back(mouse(InputEvent::Type::MouseUp, b, xi, yi));
+            } else {
+                evs.push_back(mouse(InputEvent::Type::MouseMove, 0, xi, yi));
+                evs.push_back(mouse(InputEvent::Type::MouseDown, b, xi, yi));
+                out.events[t + 1].push_back(mouse(InputEvent::Type::MouseUp, b, xi, yi));
+            }
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            if (w.size() != 3) return fail(verb + " needs a key name");
+            const int code = key_code(w[2]);
+            if (code < 0) return fail("unknown key '" + w[2] + "'");
+            if (verb != "keyup") evs.push_back(key(InputEvent::Type::KeyDown, code));
+            if (verb == "keyup") evs.push_back(key(InputEvent::Type::KeyUp, code));
+            if (verb == "key") out.events[t + 1].push_back(key(InputEvent::Type::KeyUp, code));
+        } else if (verb == "answer") {
+            if (w.size() != 3) return fail("answer needs yes, no or ok");
+            platform::MessageBoxResult r;
+            if (w[2] == "yes")
+                r = platform::MessageBoxResult::Yes;
+            else if (w[2] == "no")
+                r = platform::MessageBoxResult::No;
+            else if (w[2] == "ok")
+                r = platform::MessageBoxResult::Ok;
+            else
+                return fail("answer needs yes, no or ok");
+            out.answers[t].push_back(r);
+        } else {
+            return fail("unknown event '" + verb + "'");
+        }
+    }
+    return true;
+}
+
+}  // namespace lv::shell

@@ -1,0 +1,44 @@
+#pragma once
+// A small streaming JSON writer for the headless state dump. Strings must be UTF-8.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lv::shell {
+
+class JsonWriter {
+  public:
+    JsonWriter& begin_object();
+    JsonWriter& end_object();
+    JsonWriter& begin_array();
+    JsonWriter& end_array();
+    JsonWriter& key(std::string_view k);
+    JsonWriter& value(std::string_view s);
+    JsonWriter& value(const char* s) { return value(std::string_view(s)); }
+    JsonWriter& value(bool b);
+    JsonWriter& value(int64_t n);
+    JsonWriter& value(int n) { return value(static_cast<int64_t>(n)); }
+    JsonWriter& value(unsigned n) { return value(static_cast<int64_t>(n)); }
+    JsonWriter& value(uint64_t n) { return value(static_cast<int64_t>(n)); }
+    JsonWriter& value(double d);
+    JsonWriter& null();
+    // key(k).value(v)
+    template <typename T>
+    JsonWriter& field(std::string_view k, const T& v) {
+        key(k);
+        return value(v);
+    }
+
+    const std::string& str() const { return out_; }
+
+    static std::string escape(std::string_view s);
+
+  private:
+    void before_value();
+    std::string out_;
+    std::vector<bool> first_;  // per open container: no element written yet
+    bool after_key_ = false;
+};
+
+}  // namespace lv::shell

@@ -1,0 +1,35 @@
+#include "shell/message_loop.h"
+
+#include <exception>
+
+#include "shell/engine.h"
+
+namespace lv {
+
+std::string unexpected_error_text(const char* what) {
+    return std::string(what ? what : "") +
+           "\n予想外のエラーが発生しました\nプログラムを終了させます";
+}
+
+int run_message_loop(Engine& engine) {
+    try {
+        while (!engine.quit_requested()) {
+            platform::InputEvent ev;
+            if (engine.platform.poll_event(ev)) {
+                engine.on_event(ev);
+                continue;
+            }
+            if (!engine.platform.active()) {
+                engine.platform.sleep_us(16000);
+                continue;
+            }
+            engine.tick();
+        }
+    } catch (const std::exception& e) {
+        engine.message_box(unexpected_error_text(e.what()));
+        engine.destroy_window();
+    }
+    return 0;
+}
+
+}  // namespace lv

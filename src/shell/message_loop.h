@@ -1,0 +1,14 @@
+#pragma once
+// The main loop: events first; when none waits, one engine tick while the window is
+// active, else a 16 ms sleep. A standard exception ends the program in order.
+#include <string>
+
+namespace lv {
+class Engine;
+
+// Returns the exit code.
+int run_message_loop(Engine& engine);
+
+// What the top-level handler shows for an exception that escaped a tick (UTF-8).
+std::string unexpected_error_text(const char* what);
+}  // namespace lv

@@ -1,0 +1,146 @@
+#include "shell/state_dump.h"
+
+#include "platform/headless/headless_platform.h"
+#include "shell/engine.h"
+#include "shell/json_writer.h"
+#include "shell/sjis.h"
+
+namespace lv {
+
+namespace {
+const char* kind_name(platform::MessageBoxKind k) {
+    return k == platform::MessageBoxKind::Ok ? "ok" : "yesno";
+}
+const char* answer_name(platform::MessageBoxResult r) {
+    switch (r) {
+        case platform::MessageBoxResult::Yes:
+            return "yes";
+        case platform::MessageBoxResult::No:
+            return "no";
+        default:
+            return "ok";
+    }
+}
+}  // namespace
+
+std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headless) {
+    using shell::sjis_to_utf8;
+    shell::JsonWriter j;
+    j.begin_object();
+    j.field("mode_id", static_cast<int>(e.mode_id));
+    j.field("ticks", e.ticks);
+    j.field("mode_counter", e.mode_counter);
+    j.field("skip_read", e.skip_read);
+    j.field("line_read", e.line_read);
+    j.field("window_hidden", e.window_hidden);
+    j.field("shake_axis", e.shake_axis);
+    j.field("next_transition", e.next_transition);
+    j.field("font_slot", e.font_slot);
+    j.field("force_voice", e.force_voice);
+    j.field("text_position", e.text_position);
+    j.field("ending_seen", static_cast<int>(e.ending_seen));
+    j.field("speaker_name", sjis_to_utf8(e.speaker_name));
+    j.field("message_text", sjis_to_utf8(e.message_text));
+    j.key("message_log").begin_array();
+    for (const auto& m : e.message_log) j.value(sjis_to_utf8(m));
+    j.end_array();
+    j.key("choice_list").begin_array();
+    for (const auto& c : e.choice_list) j.value(sjis_to_utf8(c));
+    j.end_array();
+    j.key("seen_pictures").begin_array();
+    for (const auto& [a, b] : e.seen_pictures)
+        j.begin_array().value(sjis_to_utf8(a)).value(sjis_to_utf8(b)).end_array();
+    j.end_array();
+
+    j.key("menu").begin_array();
+    for (const auto& m : e.menu.view())
+        for (const auto& item : m.items) {
+            if (item.command == 0) continue;
+            j.begin_object()
+                .field("command", item.command)
+                .field("text", item.text)
+                .field("enabled", item.enabled)
+                .field("checked", item.checked)
+                .end_object();
+        }
+    j.end_array();
+
+    j.key("debug").begin_object();
+    j.field("text_skip", e.debug.text_skip)
+        .field("label_jump", e.debug.label_jump)
+        .field("cg_all", e.debug.cg_all)
+        .field("debug_window", e.debug.debug_window);
+    j.end_object();
+    j.field("debug_status", sjis_to_utf8(e.debug_status));
+
+    j.key("settings");
+    write_settings_json(e, j);
+
+    j.key("not_available").begin_array();
+    for (const auto& op : e.unavailable()) j.value(op);
+    j.end_array();
+
+    if (headless) {
+        j.key("message_boxes").begin_array();
+        for (const auto& b : headless->message_boxes())
+            j.begin_object()
+                .field("text", b.text)
+                .field("caption", b.caption)
+                .field("kind", kind_name(b.kind))
+                .field("answer", answer_name(b.answer))
+                .end_object();
+        j.end_array();
+        j.field("fullscreen", headless->fullscreen());
+        j.field("presents", headless->presents());
+        j.field("window_title", headless->title());
+    }
+    write_subsystem_state_json(e, j);
+    j.end_object();
+    return j.str();
+}
+
+}  // namespace lv
+
+namespace lv {
+
+void write_settings_json(Engine& e, shell::JsonWriter& j) {
+    const auto& s = e.settings;
+    j.begin_object();
+    j.field("use_directdraw", int{s.use_directdraw}).field("sound_on", int{s.sound_on});
+    j.field("use_directmusic", int{s.use_directmusic}).field("no_music", int{s.no_music});
+    j.field("keep_window_mode", int{s.keep_window_mode});
+    j.field("message_speed", int{s.message_speed}).field("effect_speed", int{s.effect_speed});
+    j.field("antialias_level", s.antialias_level).field("drop_shadow", int{s.drop_shadow});
+    j.field("font_face", shell::sjis_to_utf8(persist::text_of(s.font_face)));
+    j.field("windowed", int{s.windowed}).field("confirm_exit", int{s.confirm_exit});
+    j.field("confirm_new_game", int{s.confirm_new_game});
+    j.field("speaker_volume", s.speaker_volume).field("midi_volume", s.midi_volume);
+    j.field("wave_volume", s.wave_volume).field("cd_volume", s.cd_volume);
+    j.field("voice_volume", s.voice_volume).field("se_volume", s.se_volume);
+    j.field("save_confirm_overwrite", int{s.save_confirm_overwrite});
+    j.field("save_close_on_double_click", int{s.save_close_on_double_click});
+    j.field("save_select_last", int{s.save_select_last});
+    j.field("save_select_skip_auto", int{s.save_select_skip_auto});
+    j.field("load_confirm", int{s.load_confirm});
+    j.field("load_close_on_double_click", int{s.load_close_on_double_click});
+    j.field("load_select_last", int{s.load_select_last});
+    j.field("load_select_skip_auto", int{s.load_select_skip_auto});
+    j.field("auto_save_on", int{s.auto_save_on}).field("auto_save_slot", s.auto_save_slot);
+    j.field("last_saved_slot", s.last_saved_slot)
+        .field("last_any_saved_slot", s.last_any_saved_slot);
+    j.field("auto_save_comment", shell::sjis_to_utf8(persist::text_of(s.auto_save_comment)));
+    j.field("save_comment", shell::sjis_to_utf8(persist::text_of(s.save_comment)));
+    j.field("pad_enabled", int{s.pad_enabled});
+    j.field("pad_name", shell::sjis_to_utf8(persist::text_of(s.pad_name)));
+    j.key("pad_assignment").begin_array();
+    for (int32_t a : s.pad_assignment) j.value(a);
+    j.end_array();
+    j.end_object();
+}
+
+void write_subsystem_state_json(Engine& e, shell::JsonWriter& j) {
+    (void)e;
+    (void)j;
+}
+
+}  // namespace lv

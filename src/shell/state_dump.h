@@ -1,0 +1,22 @@
+#pragma once
+// The JSON dump of the engine state that the headless run writes at its end.
+#include <string>
+
+namespace lv {
+class Engine;
+namespace platform {
+class HeadlessPlatform;
+}
+
+namespace shell {
+class JsonWriter;
+}
+
+// Texts held as Shift-JIS are written as UTF-8.
+std::string engine_state_json(Engine& engine, const platform::HeadlessPlatform* headless);
+
+// The settings block by field name.
+void write_settings_json(Engine& engine, shell::JsonWriter& j);
+// Each subsystem's own part of the state (script, graphics, sound, ...).
+void write_subsystem_state_json(Engine& engine, shell::JsonWriter& j);
+}  // namespace lv

@@ -1,0 +1,74 @@
+#include "shell/input_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lv::platform::InputEvent;
+using Type = InputEvent::Type;
+using lv::shell::parse_input_script;
+using lv::shell::ScriptedInput;
+
+TEST(InputScript, ClickPressesOnItsTickAndReleasesOnTheNext) {
+    ScriptedInput in;
+    std::string err;
+    ASSERT_TRUE(parse_input_script("# comment\n\n3 click 10 20\n", in, err)) << err;
+    ASSERT_EQ(in.events[3].size(), 2u);
+    EXPECT_EQ(in.events[3][0].type, Type::MouseMove);
+    EXPECT_EQ(in.events[3][1].type, Type::MouseDown);
+    EXPECT_EQ(in.events[3][1].vk, 0x01);
+    EXPECT_EQ(in.events[3][1].x, 10);
+    EXPECT_EQ(in.events[3][1].y, 20);
+    ASSERT_EQ(in.events[4].size(), 1u);
+    EXPECT_EQ(in.events[4][0].type, Type::MouseUp);
+}
+
+TEST(InputScript, EveryVerb) {
+    ScriptedInput in;
+    std::string err;
+    ASSERT_TRUE(
+        parse_input_script("1 rclick 5 6\n2 mousedown 1 1\n2 mouseup 1 1\n2 move 7 8\n"
+                           "5 key RETURN\n6 keydown SHIFT\n7 keyup SHIFT\n8 answer yes\n"
+                           "8 answer no\n9 answer ok\n",
+                           in, err))
+        << err;
+    EXPECT_EQ(in.events[1][1].vk, 0x02);
+    EXPECT_EQ(in.events[2].size(), 6u);  // the rclick release, then 2 + 2 + 1
+    EXPECT_EQ(in.events[5][0].type, Type::KeyDown);
+    EXPECT_EQ(in.events[6].front().type, Type::KeyUp);  // the release of RETURN
+    EXPECT_EQ(in.events[6].back().vk, 0x10);
+    EXPECT_EQ(in.answers[8].size(), 2u);
+    EXPECT_EQ(in.answers[9][0], lv::platform::MessageBoxResult::Ok);
+}
+
+TEST(InputScript, KeyNames) {
+    struct Case {
+        const char* name;
+        int vk;
+    } cases[] = {{"RETURN", 0x0D},  {"SPACE", 0x20}, {"ESCAPE", 0x1B}, {"SHIFT", 0x10},
+                 {"CONTROL", 0x11}, {"UP", 0x26},    {"DOWN", 0x28},   {"LEFT", 0x25},
+                 {"RIGHT", 0x27},   {"F4", 0x73},    {"F12", 0x7B},    {"a", 'A'},
+                 {"Z", 'Z'},        {"F13", -1},     {"NOPE", -1},     {"", -1}};
+    for (const auto& c : cases) EXPECT_EQ(lv::shell::key_code(c.name), c.vk) << c.name;
+}
+
+TEST(InputScript, ErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {{"x click 1 2", "line 1: expected a tick number"},
+                 {"1 click 1", "line 1: click needs X Y"},
+                 {"\n1 key NOPE", "line 2: unknown key"},
+                 {"1 answer maybe", "line 1: answer needs"},
+                 {"1 jump", "line 1: unknown event"},
+                 {"-1 key A", "line 1: expected a tick number"},
+                 {"5", "line 1: missing event"}};
+    for (const auto& c : cases) {
+        ScriptedInput in;
+        std::string err;
+        EXPECT_FALSE(parse_input_script(c.text, in, err)) << c.text;
+        EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.text << " -> " << err;
+    }
+}
+
+}  // namespace

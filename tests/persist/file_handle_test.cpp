@@ -1,0 +1,184 @@
+#include "persist/file_handle.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "persist/file_contents.h"
+#include "persist/path_case.h"
+#include "temp_dir.h"
+
+namespace lv::persist {
+namespace {
+
+using test::TempDir;
+using Bytes = std::vector<uint8_t>;
+
+TEST(FileHandle, OpenReadReportsSizeOrInvalid) {
+    TempDir dir;
+    dir.write("empty", Bytes{});
+    dir.write("five", Bytes{1, 2, 3, 4, 5});
+    FileHandle f;
+    EXPECT_EQ(f.size(), 0u);
+    EXPECT_EQ(f.open_read(dir.file("missing")), 0xFFFFFFFFu);
+    EXPECT_FALSE(f.is_open());
+    uint8_t b[4] = {9, 9, 9, 9};
+    EXPECT_EQ(f.read(b, 4), 0u);
+    EXPECT_EQ(b[0], 9);
+    EXPECT_EQ(f.open_read(dir.path()), 0xFFFFFFFFu) << "a folder is not a file";
+    EXPECT_EQ(f.open_read(dir.file("empty")), 0u);
+    EXPECT_TRUE(f.is_open());
+    EXPECT_EQ(f.open_read(dir.file("five")), 5u);
+    EXPECT_EQ(f.size(), 5u);
+}
+
+TEST(FileHandle, ShortReadLeavesTheRestOfTheBuffer) {
+    TempDir dir;
+    dir.write("three", Bytes{1, 2, 3});
+    FileHandle f;
+    f.open_read(dir.file("three"));
+    uint8_t b[6] = {0, 0, 0, 7, 7, 7};
+    EXPECT_EQ(f.read(b, 6), 3u);
+    EXPECT_EQ(Bytes(b, b + 6), (Bytes{1, 2, 3, 7, 7, 7}));
+    EXPECT_EQ(f.read(b, 6), 0u);
+}
+
+TEST(FileHandle, WritingDoesNotTruncate) {
+    TempDir dir;
+    dir.write("f", Bytes(150, 0xEE));
+    FileHandle f;
+    f.open_read(dir.file("f"));
+    ASSERT_TRUE(f.open_write(dir.file("f")));
+    EXPECT_EQ(f.size(), 150u) << "open_write leaves size alone";
+    const Bytes fresh(100, 0x11);
+    EXPECT_EQ(f.write(fresh.data(), 100), 100u);
+    f.close();
+    const Bytes now = dir.read("f");
+    ASSERT_EQ(now.size(), 150u);
+    EXPECT_EQ(Bytes(now.begin(), now.begin() + 100), fresh);
+    EXPECT_EQ(Bytes(now.begin() + 100, now.end()), Bytes(50, 0xEE));
+}
+
+TEST(FileHandle, OpenWriteCreatesAMissingFile) {
+    TempDir dir;
+    FileHandle f;
+    ASSERT_TRUE(f.open_write(dir.file("new")));
+    EXPECT_EQ(f.write("abc", 3), 3u);
+    f.close();
+    EXPECT_EQ(dir.read("new"), (Bytes{'a', 'b', 'c'}));
+    EXPECT_FALSE(f.open_write(dir.file("no/such/folder")));
+    EXPECT_EQ(f.write("abc", 3), 0u);
+}
+
+TEST(FileHandle, SeekMovesByEachMethod) {
+    TempDir dir;
+    dir.write("f", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    FileHandle f;
+    EXPECT_EQ(f.seek(0), FileHandle::kInvalidPosition) << "no file";
+    f.open_read(dir.file("f"));
+    struct Step {
+        int32_t distance;
+        MoveMethod method;
+        uint32_t position;
+    };
+    const Step steps[] = {{4, FILE_BEGIN, 4}, {2, FILE_CURRENT, 6}, {-3, FILE_CURRENT, 3},
+                          {-1, FILE_END, 9},  {0, FILE_END, 10},    {-11, FILE_END, 0xFFFFFFFFu}};
+    for (const auto& s : steps) EXPECT_EQ(f.seek(s.distance, nullptr, s.method), s.position);
+    f.seek(7);
+    uint8_t b = 0;
+    EXPECT_EQ(f.read(&b, 1), 1u);
+    EXPECT_EQ(b, 7);
+    int32_t high = 0;
+    EXPECT_EQ(f.seek(2, &high, FILE_BEGIN), 2u);
+    EXPECT_EQ(high, 0);
+    high = 1;  // 4 GiB + 2: past the end is allowed, as on the original system
+    EXPECT_EQ(f.seek(2, &high, FILE_BEGIN), 2u);
+    EXPECT_EQ(high, 1);
+}
+
+TEST(FileHandle, CloseReportsWhetherAFileWasOpen) {
+    TempDir dir;
+    dir.write("f", Bytes{1});
+    FileHandle f;
+    EXPECT_FALSE(f.close());
+    EXPECT_FALSE(f.close_if_open());
+    f.open_read(dir.file("f"));
+    EXPECT_TRUE(f.close_if_open());
+    EXPECT_EQ(f.size(), 0u);
+    f.open_read(dir.file("f"));
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.is_open());
+    f.open_read(dir.file("missing"));
+    EXPECT_FALSE(f.close()) << "a failed open holds no file";
+    EXPECT_EQ(f.size(), 0u);
+}
+
+TEST(FileHandle, FindsFilesWhoseCaseDiffers) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("IMAGE"));
+    dir.write("IMAGE/IMAGE_C.PCD", Bytes{1, 2});
+    FileHandle f;
+    EXPECT_EQ(f.open_read(dir.file("Image/image_c.pcd")), 2u);
+    ASSERT_TRUE(f.open_write(dir.file("image/new.dat")));
+    f.close();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("IMAGE/new.dat")));
+}
+
+TEST(PathCase, FoldsOnlySingleByteLetters) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"sys_.dat", "SYS_.DAT", true},
+        {"abc", "abd", false},
+        {"abc", "abcd", false},
+        // Trail bytes 0x4E and 0x6E are different katakana, not a letter's two cases.
+        {"\x83\x4E.bmp", "\x83\x6E.bmp", false},
+        {"\x83\x4E.bmp", "\x83\x4E.BMP", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(same_name_ignoring_case(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+TEST(FileContents, ReplacesExactlyAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    dir.write("sys_.dat", Bytes(500, 0xAA));
+    const Bytes fresh = {1, 2, 3};
+    ASSERT_TRUE(replace_file_contents(dir.file("sys_.dat"), fresh));
+    EXPECT_EQ(dir.read("sys_.dat"), fresh);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"sys_.dat"});
+    EXPECT_FALSE(replace_file_contents(dir.file("missing/sys_.dat"), fresh));
+}
+
+TEST(FileContents, AFailedReplacementKeepsTheOldFile) {
+    TempDir dir;
+    dir.write("sys_.dat", Bytes{9, 9});
+    // A file size limit makes the write fail part way, as a full disk would.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool replaced = replace_file_contents(dir.file("sys_.dat"), Bytes(1000, 1));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(dir.read("sys_.dat"), (Bytes{9, 9}));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"sys_.dat"});
+}
+
+TEST(FileContents, ReadsUpToTheLimit) {
+    TempDir dir;
+    dir.write("f", Bytes(200000, 3));
+    EXPECT_EQ(read_file_contents(dir.file("f"))->size(), 200000u);
+    EXPECT_EQ(read_file_contents(dir.file("f"), 70000)->size(), 70000u);
+    EXPECT_FALSE(read_file_contents(dir.file("missing")).has_value());
+}
+
+}  // namespace
+}  // namespace lv::persist

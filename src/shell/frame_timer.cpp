@@ -17,7 +17,10 @@ void FrameTimer::wait(uint64_t period_us) {
             }
         }
     }
-    mark_us_ = clock_.now_us();
+    // Keep a steady cadence: a wake-up that overshot the deadline a little does not push
+    // every later frame back. Only a frame later than a whole period restarts from now.
+    now = clock_.now_us();
+    mark_us_ = (now >= deadline && now - deadline < period_us) ? deadline : now;
 }
 
 }  // namespace lv::shell

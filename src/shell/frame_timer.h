@@ -15,7 +15,8 @@ class FrameTimer {
     FrameTimer(platform::Clock& clock, uint64_t spin_margin_us = 1000)
         : clock_(clock), spin_margin_us_(spin_margin_us) {}
 
-    // Waits until `period_us` after the previous wait's mark, then sets the mark to now.
+    // Waits until `period_us` after the previous wait's mark. The next mark is that
+    // deadline, or now when this frame came more than a period late.
     void wait(uint64_t period_us = kFramePeriodUs);
     void reset() { mark_us_ = clock_.now_us(); }
     uint64_t mark_us() const { return mark_us_; }

@@ -1,5 +1,9 @@
 // LantrnVo [options] [GAME_DIR]
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 
 #include <charconv>
 #include <cstdio>
@@ -21,6 +25,26 @@ void usage() {
                  "                [--out DIR] [--state FILE] [--new-game] GAME_DIR\n");
 }
 
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long resident_kib() {
+    std::ifstream f("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (f >> key) {
+        if (key == "VmRSS:") {
+            f >> value;
+            return value;
+        }
+        f.ignore(4096, '\n');
+    }
+    return 0;
+}
+
 bool parse_uint(const char* s, uint64_t& v) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), v);
     return ec == std::errc() && *p == 0;
@@ -40,6 +64,8 @@ std::string program_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    uint64_t measure_ticks = 0;
     lv::shell::HeadlessOptions headless;
     bool is_headless = false;
     int scale = 0;
@@ -64,6 +90,10 @@ int main(int argc, char** argv) {
         } else if (a == "--ticks") {
             if (!parse_uint(next("--ticks"), v)) return usage(), 2;
             headless.ticks = v;
+        } else if (a == "--measure-ticks") {
+            // Runs that many ticks in the real window, then prints timing figures.
+            if (!parse_uint(next("--measure-ticks"), v) || v == 0) return usage(), 2;
+            measure_ticks = v;
         } else if (a == "--input") {
             headless.input_file = next("--input");
         } else if (a == "--out") {
@@ -121,7 +151,18 @@ int main(int argc, char** argv) {
         if (!engine.start_up()) return 1;
         engine.return_to_title();
         if (headless.new_game) engine.new_game();
-        code = lv::run_message_loop(engine);
+        const double first_frame_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        const uint64_t t0 = platform->now_us();
+        const double cpu0 = cpu_seconds();
+        code = lv::run_message_loop(engine, measure_ticks);
+        if (measure_ticks) {
+            const double wall = (platform->now_us() - t0) / 1e6;
+            std::printf("{\"ticks\":%llu,\"mean_tick_ms\":%.4f,\"cpu_percent\":%.2f,"
+                        "\"first_frame_ms\":%.1f,\"rss_kib\":%ld}\n",
+                        static_cast<unsigned long long>(engine.ticks), wall * 1000.0 / engine.ticks,
+                        100.0 * (cpu_seconds() - cpu0) / wall, first_frame_ms, resident_kib());
+        }
     }
     platform->close_window();
     return code;

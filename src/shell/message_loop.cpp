@@ -11,7 +11,7 @@ std::string unexpected_error_text(const char* what) {
            "\n予想外のエラーが発生しました\nプログラムを終了させます";
 }
 
-int run_message_loop(Engine& engine) {
+int run_message_loop(Engine& engine, uint64_t max_ticks) {
     try {
         while (!engine.quit_requested()) {
             platform::InputEvent ev;
@@ -24,6 +24,7 @@ int run_message_loop(Engine& engine) {
                 continue;
             }
             engine.tick();
+            if (max_ticks && engine.ticks >= max_ticks) engine.destroy_window();
         }
     } catch (const std::exception& e) {
         engine.message_box(unexpected_error_text(e.what()));

@@ -1,13 +1,15 @@
 #pragma once
 // The main loop: events first; when none waits, one engine tick while the window is
 // active, else a 16 ms sleep. A standard exception ends the program in order.
+#include <cstdint>
 #include <string>
 
 namespace lv {
 class Engine;
 
-// Returns the exit code.
-int run_message_loop(Engine& engine);
+// Returns the exit code. With `max_ticks` > 0 the window is destroyed after that many
+// ticks (used to measure the real back-end).
+int run_message_loop(Engine& engine, uint64_t max_ticks = 0);
 
 // What the top-level handler shows for an exception that escaped a tick (UTF-8).
 std::string unexpected_error_text(const char* what);

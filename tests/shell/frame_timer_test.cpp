@@ -24,15 +24,27 @@ TEST(FrameTimer, WorkDuringTheFrameIsPartOfThePeriod) {
     EXPECT_EQ(p.now_us(), lv::shell::FrameTimer::kFramePeriodUs);
 }
 
-TEST(FrameTimer, LateFrameDoesNotWaitAndRestartsFromNow) {
+TEST(FrameTimer, SlightlyLateFrameKeepsTheCadence) {
     lv::platform::HeadlessPlatform p;
     lv::shell::FrameTimer t(p, 0);
+    constexpr uint64_t P = lv::shell::FrameTimer::kFramePeriodUs;
     t.reset();
-    p.sleep_us(50000);
+    p.sleep_us(50000);  // late by less than a period: no wait, next deadline stays at 2P
     t.wait();
     EXPECT_EQ(p.now_us(), 50000u);
     t.wait();
-    EXPECT_EQ(p.now_us(), 50000u + lv::shell::FrameTimer::kFramePeriodUs);
+    EXPECT_EQ(p.now_us(), 2 * P);
+}
+
+TEST(FrameTimer, VeryLateFrameRestartsFromNow) {
+    lv::platform::HeadlessPlatform p;
+    lv::shell::FrameTimer t(p, 0);
+    constexpr uint64_t P = lv::shell::FrameTimer::kFramePeriodUs;
+    t.reset();
+    p.sleep_us(100000);
+    t.wait();
+    t.wait();
+    EXPECT_EQ(p.now_us(), 100000u + P);
 }
 
 }  // namespace

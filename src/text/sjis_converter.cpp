@@ -44,6 +44,10 @@ SjisConverter::~SjisConverter() {
 
 std::optional<char32_t> SjisConverter::to_unicode(uint32_t code) {
     if (to_utf32_ == kInvalid || code > 0xFFFF) return std::nullopt;
+    if (const auto it = known_.find(code); it != known_.end()) {
+        if (it->second == kNoCharacter) return std::nullopt;
+        return it->second;
+    }
     char in[2];
     size_t in_left = 0;
     if (code < 256) {
@@ -59,10 +63,13 @@ std::optional<char32_t> SjisConverter::to_unicode(uint32_t code) {
     iconv(to_utf32_, nullptr, nullptr, nullptr, nullptr);  // reset after a failed call
     const size_t r = iconv(to_utf32_, &src, &in_left, &dst, &out_left);
     // Exactly one code point from all input bytes, or the code is not one character.
-    if (r == static_cast<size_t>(-1) || in_left != 0 || sizeof out - out_left != 4)
-        return std::nullopt;
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 |
-                                 static_cast<uint32_t>(out[3]) << 24);
+    char32_t unicode = kNoCharacter;
+    if (r != static_cast<size_t>(-1) && in_left == 0 && sizeof out - out_left == 4)
+        unicode = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 |
+                                        static_cast<uint32_t>(out[3]) << 24);
+    known_.emplace(code, unicode);
+    if (unicode == kNoCharacter) return std::nullopt;
+    return unicode;
 }
 
 std::optional<std::string> SjisConverter::to_utf8(std::string_view sjis) {

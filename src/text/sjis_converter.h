@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace lv::text {
 
@@ -15,7 +16,8 @@ class SjisConverter {
     SjisConverter& operator=(const SjisConverter&) = delete;
 
     // The Unicode code point of one character code as `char_code` returns it;
-    // nothing when the code is not a valid code page 932 character.
+    // nothing when the code is not a valid code page 932 character. Each code is
+    // converted once and remembered.
     std::optional<char32_t> to_unicode(uint32_t code);
 
     // Whole strings; nothing when any byte sequence does not convert.
@@ -23,7 +25,9 @@ class SjisConverter {
     static std::optional<std::string> from_utf8(std::string_view utf8);
 
   private:
-    void* to_utf32_;  // iconv_t, opened once: conversion happens for every character drawn
+    static constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+    void* to_utf32_;                                // iconv_t, opened once
+    std::unordered_map<uint32_t, char32_t> known_;  // kNoCharacter for invalid codes
 };
 
 }  // namespace lv::text

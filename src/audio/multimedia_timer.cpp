@@ -16,8 +16,8 @@ bool MultimediaTimer::start_timer(unsigned period_ms, std::function<void()> call
     callbacks_.store(0);
     running_.store(true);
     try {
-        thread_ = std::thread(&MultimediaTimer::thread_body, this, uint64_t{period_ms} * 1000,
-                              std::move(callback));
+        thread_ = std::thread(&MultimediaTimer::thread_body, this, clock_.now_us(),
+                              uint64_t{period_ms} * 1000, std::move(callback));
     } catch (const std::system_error&) {
         running_.store(false);
         return false;
@@ -40,9 +40,9 @@ void MultimediaTimer::stop_timer() {
     if (thread_.joinable()) thread_.join();
 }
 
-void MultimediaTimer::thread_body(uint64_t period_us, std::function<void()> callback) {
+void MultimediaTimer::thread_body(uint64_t start, uint64_t period_us,
+                                  std::function<void()> callback) {
     timer_thread_id_.store(std::this_thread::get_id());
-    const uint64_t start = clock_.now_us();
     uint64_t count = 0;
     std::unique_lock guard(mutex_);
     while (!stop_) {

@@ -38,7 +38,7 @@ class MultimediaTimer {
     platform::Clock& clock() { return clock_; }
 
   private:
-    void thread_body(uint64_t period_us, std::function<void()> callback);
+    void thread_body(uint64_t start, uint64_t period_us, std::function<void()> callback);
 
     platform::Clock& clock_;
     std::thread thread_;

@@ -83,6 +83,7 @@ bool SoundStream::launch_and_wait() {
         playing_ = true;
         stop_requested_ = false;
     }
+    polls_.store(0);
     if (!start()) {
         std::lock_guard guard(lock());
         playing_ = false;

@@ -59,7 +59,8 @@ class SoundStream : public WorkerThread {
     const std::string& archive_path() const { return archive_path_; }
     int32_t volume() const { return volume_.load(); }  // hundredths of a decibel
     ChannelStrategy strategy() const { return strategy_; }
-    // How many position checks the polling worker has made (for tests on a virtual clock).
+    // Position checks the polling worker has made in the current play (lets a test on a
+    // virtual clock wait for it).
     uint64_t poll_count() const { return polls_.load(); }
 
   private:

@@ -1,0 +1,61 @@
+// Rows of the instruction table that do not run yet: the unassigned opcode, bytes beyond
+// the table, and the instructions whose subsystem (pictures, text, choices, sound) is
+// still to come. Each reads its operands like the real instruction, so a skipped one
+// (execute flag off) passes exactly as it will later.
+#include <string>
+
+#include "script/ops/handler_support.h"
+#include "script/ops/instruction_handlers.h"
+
+namespace lv::script {
+
+namespace {
+
+void skip_operands(ScriptReader& r, const InstructionInfo& info) {
+    std::string text;
+    for (int i = 0; i < info.operand_count; ++i) {
+        switch (info.operands[i]) {
+            case OperandKind::Byte:
+            case OperandKind::SignedByte:
+                r.read_byte();
+                break;
+            case OperandKind::Int:
+                r.read_int();
+                break;
+            case OperandKind::String:
+                r.read_string(text);
+                break;
+            case OperandKind::StringList: {
+                const int n = r.read_byte();
+                for (int k = 0; k < n; ++k) r.read_string(text);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool op_unassigned(Engine& e) {
+    e.mode_id = op::Unassigned;
+    return stop_script(e, "命令番号 15 は使われていません");
+}
+
+bool op_invalid(Engine& e) {
+    return stop_script(
+        e, "命令番号 " + std::to_string(e.script.last_opcode()) + " はありません (0～38)");
+}
+
+bool op_not_available(Engine& e) {
+    const uint8_t opcode = e.script.last_opcode();
+    e.mode_id = opcode;
+    const InstructionInfo* info = find_instruction(opcode);
+    skip_operands(e.script, *info);
+    if (operands_overran(e)) return true;
+    if (!e.execute_flag) return continue_script(e);
+    const std::string name(info->mnemonic);
+    e.not_available("instruction " + name);
+    return stop_script(e, name + " (命令番号 " + std::to_string(opcode) + ") はまだ使えません");
+}
+
+}  // namespace lv::script

@@ -252,7 +252,8 @@ class Assembler {
                                (max_count == 1 ? " number" : " numbers")};
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i].type != Token::Type::Number)
-                return SourceError{what + ": operand " + std::to_string(i + 1) +
+                return SourceError{what +
+                                   (args.size() > 1 ? " operand " + std::to_string(i + 1) : "") +
                                    " must be a number"};
             if (args[i].number < lo || args[i].number > hi)
                 return SourceError{what + ": " + std::to_string(args[i].number) + " is outside " +

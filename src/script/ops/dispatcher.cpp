@@ -38,6 +38,14 @@ constexpr std::array<GameMode, instruction_count> build_table() {
 
 constexpr std::array<GameMode, instruction_count> table = build_table();
 
+// Unlike the player's own command, this keeps the key latches: the dispatcher reads
+// them right after.
+void stop_skipping(Engine& e) {
+    e.skip_read = false;
+    e.menu.enable(shell::cmd::Save, true);
+    e.menu.check(shell::cmd::SkipRead, false);
+}
+
 }  // namespace
 
 const std::array<GameMode, instruction_count>& instruction_table() {
@@ -57,10 +65,10 @@ bool dispatch_next(Engine& e) {
         return stop_script(e, "スクリプトの終わりを越えて命令を読もうとしました");
     e.current_mode = opcode < instruction_count ? table[opcode] : op_invalid;
     e.line_read = record_read(e);
-    if (!e.line_read && e.skip_read) e.stop_skip_read();
+    if (!e.line_read && e.skip_read) stop_skipping(e);
     // A press seen here is consumed: it stops skipping and does not reach the next mode.
     const bool pressed = e.cancel_pressed() != kNoSource || e.confirm_pressed() != kNoSource;
-    if (pressed && e.skip_read) e.stop_skip_read();
+    if (pressed && e.skip_read) stop_skipping(e);
     return true;
 }
 

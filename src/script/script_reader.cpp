@@ -126,6 +126,7 @@ bool ScriptReader::jump_to_label(int32_t label) {
 }
 
 bool ScriptReader::jump_to_position(int32_t label, int32_t offset) {
+    if (offset < 0) return false;  // positions count forward from the label's start
     const auto it = first_entry_.find(label);
     if (it == first_entry_.end()) return false;
     const int64_t target = int64_t{labels_[it->second].offset} + offset;

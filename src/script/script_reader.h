@@ -43,8 +43,8 @@ class ScriptReader {
 
     // First table entry with that number; false (and no change) when there is none.
     bool jump_to_label(int32_t label);
-    // The label's start plus `offset`; false (and no change) when the label is missing or
-    // the target lies outside the code.
+    // The label's start plus `offset`; false (and no change) when the label is missing,
+    // the offset is negative or the target lies outside the code.
     bool jump_to_position(int32_t label, int32_t offset);
 
     // A read ran past the end of the code since the last clear_overrun().

@@ -93,6 +93,7 @@ TEST(ScriptReader, OffsetsCountFromTheLabelStartAfterAJumpIntoTheMiddle) {
     // A saved position that lies outside the code is refused, not followed.
     EXPECT_FALSE(reader.jump_to_position(9, 151));
     EXPECT_FALSE(reader.jump_to_position(9, -51));
+    EXPECT_FALSE(reader.jump_to_position(9, -1));  // would lie inside label 0
     EXPECT_EQ(reader.position_pair(), (ScriptPosition{0, 124}));
 }
 

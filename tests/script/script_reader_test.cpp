@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "authoring/container_writer.h"
 #include "script_bytes.h"
 
 namespace lv::script {
@@ -193,6 +194,19 @@ TEST_F(ScriptFile, LoadsAContainerAndReportsMissingOrEmptyFiles) {
     // A container whose contents are not a scenario keeps the loaded one.
     EXPECT_FALSE(reader.load(write(test::stored_container({1}))));
     EXPECT_EQ(reader.labels().size(), 1u);
+}
+
+TEST_F(ScriptFile, DecodesZlibContainersAndThrowsOnDamagedOnes) {
+    const auto data = scenario_bytes({0, 0, 0, 38}, {{0, 0}, {6, 3}});
+    std::vector<uint8_t> packed;
+    compression::compress_zlib(data, 9, packed);
+    ScriptReader reader;
+    ASSERT_TRUE(reader.load(write(packed))) << reader.load_error();
+    EXPECT_EQ(std::vector<uint8_t>(reader.data().begin(), reader.data().end()), data);
+
+    packed[4] += 1;  // the announced size no longer matches the stream
+    EXPECT_THROW(reader.load(write(packed)), compression::compression_error);
+    EXPECT_EQ(reader.labels().size(), 2u);
 }
 
 }  // namespace

@@ -164,8 +164,17 @@ std::vector<ImageArchiveEntry> scene_entries() {
 }
 
 const Paths& archives() {
-    static const Paths paths = [] {
-        Paths p;
+    // Removed when the test program ends.
+    struct Owned {
+        Paths paths;
+        ~Owned() {
+            std::error_code ec;
+            std::filesystem::remove_all(paths.dir, ec);
+        }
+    };
+    static Owned owned;
+    static const bool made = [] {
+        Paths& p = owned.paths;
         p.dir = temp_dir("fixture");
         p.system_archive = p.dir + "/sys_c.pcd";
         p.scene_archive = p.dir + "/image_c.pcd";
@@ -174,9 +183,10 @@ const Paths& archives() {
             << error;
         EXPECT_TRUE(authoring::write_image_archive(p.scene_archive, scene_entries(), error))
             << error;
-        return p;
+        return true;
     }();
-    return paths;
+    (void)made;
+    return owned.paths;
 }
 
 }  // namespace lv::graphics::fixture

@@ -207,8 +207,9 @@ TEST(AnimeArchiveWriter, KeysInterpolateAndHold) {
         EXPECT_EQ(got.x, r.x) << "frame " << r.frame;
         EXPECT_EQ(got.y, r.y) << "frame " << r.frame;
         EXPECT_EQ(got.alpha, static_cast<uint32_t>(r.alpha)) << "frame " << r.frame;
-        if (r.frame >= 2)
+        if (r.frame >= 2) {
             EXPECT_EQ(got.visible, static_cast<uint32_t>(r.visible)) << "frame " << r.frame;
+        }
     }
 }
 

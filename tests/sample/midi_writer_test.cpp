@@ -92,10 +92,39 @@ TEST(MidiWriter, FilesByFormatAndRunningStatus) {
         0x00, 0xFF, 0x2F, 0x00,
     };
     const Bytes running_track = {
-        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xC2, 0x05, 0x00,
-        0xB2, 0x07, 0x7F, 0x00, 0x92, 60,   100,  0x60, 60,   0,  // off as on with velocity 0,
-                                                                  // status left out
-        0x00, 64,   90,   0x81, 0x48, 64,   0,    0x00, 0xFF, 0x2F, 0x00,
+        0x00,
+        0xFF,
+        0x51,
+        0x03,
+        0x07,
+        0xA1,
+        0x20,
+        0x00,
+        0xC2,
+        0x05,
+        0x00,
+        0xB2,
+        0x07,
+        0x7F,
+        0x00,
+        0x92,
+        60,
+        100,
+        0x60,
+        60,
+        0,  // off as on with velocity 0,
+            // status left out
+        0x00,
+        64,
+        90,
+        0x81,
+        0x48,
+        64,
+        0,
+        0x00,
+        0xFF,
+        0x2F,
+        0x00,
     };
     MidiTrackWriter conductor;
     conductor.tempo(0, 600000);

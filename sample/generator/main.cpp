@@ -72,24 +72,31 @@ std::vector<uint8_t> mask_bytes() {
     return lv::authoring::build_mask_file(mask);
 }
 
+// Short sounds get a tail of silence: a channel refills its buffer in halves of half a
+// second, and a sound that ends inside the first half could be cut as it starts.
+std::vector<uint8_t> encode(std::vector<float> samples, int serial, float quality = 0.1f) {
+    const size_t least = static_cast<size_t>(0.75 * kSampleRate);
+    if (samples.size() < least) samples.resize(least, 0.0f);
+    return encode_vorbis(samples, serial, quality);
+}
+
 void build_sounds(const Content& content, const ScriptRefs& refs, const fs::path& game) {
     std::vector<lv::authoring::SoundArchiveInput> main, extra;
     int serial = 1;
     for (size_t i = 0; i < refs.voiced.size(); ++i) {
         const VoicedLine& v = refs.voiced[i];
         const auto samples = speak(v.text, voice_for(v.speaker), 7000 + i);
-        (v.extra ? extra : main).push_back({sjis(v.entry), encode_vorbis(samples, serial++)});
+        (v.extra ? extra : main).push_back({sjis(v.entry), encode(samples, serial++)});
     }
     if (!content.voice_sample.empty())
-        main.push_back(
-            {sjis(content.voice_sample),
-             encode_vorbis(speak("こんにちは、ミナです。", voice_for("ミナ"), 1), serial++)});
+        main.push_back({sjis(content.voice_sample),
+                        encode(speak("こんにちは、ミナです。", voice_for("ミナ"), 1), serial++)});
     if (extra.empty() && !content.extra_voice_entry.empty())
         extra.push_back({sjis(content.extra_voice_entry),
-                         encode_vorbis(speak("また、会えたね。", voice_for("ソラ"), 2), serial++)});
+                         encode(speak("また、会えたね。", voice_for("ソラ"), 2), serial++)});
     std::vector<lv::authoring::SoundArchiveInput> effects;
     for (const std::string& name : sound_effect_names())
-        effects.push_back({sjis(name), encode_vorbis(sound_effect(name), serial++, 0.2f)});
+        effects.push_back({sjis(name), encode(sound_effect(name), serial++, 0.2f)});
     std::string error;
     for (const auto& [archive, path] :
          {std::pair{&main, "voice/sound_b.vbd"}, std::pair{&extra, "voice/up_b.vbd"},

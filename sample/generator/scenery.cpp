@@ -715,9 +715,10 @@ Canvas draw_face(const std::string& who, TextPainter& text) {
     face.rounded_rect(0, 0, 220, 160, 12, rgb(0xFFF9EE, 0.95));
     face.rounded_frame(3, 3, 217, 157, 10, 3, rgb(0x8A6A4A));
     if (who == "空き") {
-        // The foot of this panel stays empty: the map writes the place's caption there.
+        // The map writes the place's caption in white into the foot of this panel.
         face.circle({110, 52}, 30, rgb(0xE4DACB));
         face.rounded_rect(80, 80, 140, 112, 14, rgb(0xE4DACB));
+        face.rounded_rect(8, 124, 212, 156, 8, rgb(0x4A3A2A, 0.9));
         return face;
     }
     Canvas portrait(208, 120, rgb(0xCFE6F2));

@@ -60,7 +60,7 @@ class Canvas {
 
     // Another canvas drawn over this one with its top-left at (x, y), at `opacity`.
     void draw(const Canvas& src, int x, int y, double opacity = 1.0);
-    // A copy scaled to width x height (box filter when shrinking, bilinear otherwise).
+    // A copy scaled to width x height: each pixel averages the source pixels it covers.
     Canvas scaled(int width, int height) const;
     Canvas crop(int x, int y, int width, int height) const;
 

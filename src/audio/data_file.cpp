@@ -2,10 +2,14 @@
 
 #include <sys/stat.h>
 
+#include "persist/path_case.h"
+
 namespace lv::audio {
 
-bool DataFile::open(const std::string& path) {
+bool DataFile::open(const std::string& requested) {
     close();
+    // Game folders come from a case-insensitive file system.
+    const std::string path = persist::resolve_path_ignoring_case(requested);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     file_ = std::fopen(path.c_str(), "rb");

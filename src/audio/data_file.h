@@ -15,6 +15,7 @@ class DataFile {
     DataFile& operator=(const DataFile&) = delete;
 
     // Closes any open file first; false when `path` cannot be opened as a regular file.
+    // A path that does not exist as written is looked up again ignoring ASCII case.
     bool open(const std::string& path);
     void close();
     bool is_open() const { return file_ != nullptr; }

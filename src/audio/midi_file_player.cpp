@@ -3,6 +3,8 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include "persist/path_case.h"
+
 namespace lv::audio {
 
 bool MidiFilePlayer::init() {
@@ -21,10 +23,11 @@ void MidiFilePlayer::drop_player() {
     synth_.reset();
 }
 
-bool MidiFilePlayer::load(const std::string& path) {
+bool MidiFilePlayer::load(const std::string& requested) {
     drop_player();
     seek_position_ = 0;
     if (!initialised_) return false;
+    const std::string path = persist::resolve_path_ignoring_case(requested);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !fluid_is_midifile(path.c_str()))
         return false;

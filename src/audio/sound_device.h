@@ -28,7 +28,7 @@ class SoundDevice {
     void release();
 
     // Null until created.
-    Mixer* mixer() { return mixer_.get(); }
+    Mixer* mixer() const { return mixer_.get(); }
 
   private:
     MixerLines& lines_;

@@ -46,12 +46,13 @@ void SoundSystem::apply_mixer_volumes(const MixerLineValues& values) {
     volumes_.set_wave_volume(values.wave);
 }
 
-MixerLineValues SoundSystem::mixer_volumes() {
+MixerLineValues SoundSystem::mixer_volumes() const {
+    MixerVolumes volumes(lines_);  // reading only
     MixerLineValues v;
-    volumes_.get_speaker_volume(v.speaker);
-    volumes_.get_wave_volume(v.wave);
-    volumes_.get_midi_volume(v.midi);
-    volumes_.get_cd_volume(v.cd);
+    volumes.get_speaker_volume(v.speaker);
+    volumes.get_wave_volume(v.wave);
+    volumes.get_midi_volume(v.midi);
+    volumes.get_cd_volume(v.cd);
     return v;
 }
 
@@ -222,8 +223,7 @@ void SoundSystem::stop_all() {
 
 SoundState SoundSystem::state() const {
     SoundState s;
-    auto* self = const_cast<SoundSystem*>(this);
-    s.device = self->device_.mixer() != nullptr;
+    s.device = has_device();
     auto relative = [&](const std::string& path) {
         const std::string& dir = options_.game_dir;
         if (!dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
@@ -249,7 +249,7 @@ SoundState SoundSystem::state() const {
     s.music_loop = music_loop_;
     s.direct_music = direct_music_;
     s.no_bgm = no_bgm_;
-    s.lines = self->mixer_volumes();
+    s.lines = mixer_volumes();
     s.captured = captured_;
     return s;
 }

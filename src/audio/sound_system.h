@@ -94,7 +94,7 @@ class SoundSystem {
     // Makes the device on `output` and the silent buffer. Returns "" on success, else
     // the text the engine shows (caption kConfirmCaption); the game then runs silent.
     std::string create_device(AudioOutput* output);
-    bool has_device() { return device_.mixer() != nullptr; }
+    bool has_device() const { return device_.mixer() != nullptr; }
     // Opens and closes the MIDI output; false when there is none, which also turns the
     // DirectMusic setting off.
     bool check_midi_output();
@@ -137,7 +137,7 @@ class SoundSystem {
 
     // --- mixer lines (the settings dialog's speaker, WAVE and MIDI controls) ---
     MixerVolumes& volumes() { return volumes_; }
-    MixerLineValues mixer_volumes();
+    MixerLineValues mixer_volumes() const;
     void restore_mixer_volumes() { apply_mixer_volumes(captured_); }
 
     // --- shutdown ---
@@ -145,7 +145,7 @@ class SoundSystem {
     void stop_all();
 
     SoundState state() const;
-    Mixer* mixer() { return device_.mixer(); }
+    Mixer* mixer() const { return device_.mixer(); }
     MidiSequencer& sequencer() { return sequencer_; }
 
   private:
@@ -158,7 +158,7 @@ class SoundSystem {
     SoundOptions options_;
     MessageSink messages_;
 
-    MixerLines lines_;
+    mutable MixerLines lines_;
     MixerVolumes volumes_{lines_};
     MixerLineValues captured_;
     SoundDevice device_{lines_};

@@ -257,3 +257,30 @@ TEST(SoundSystem, MixerLinesAreCapturedSetAndRestored) {
 
 }  // namespace
 }  // namespace lv::audio
+
+namespace lv::audio {
+namespace {
+
+TEST(SoundSystem, DataFilesAreFoundWhateverTheirLetterCase) {
+    test::TempDir dir;
+    std::string error;
+    auto shorter = read_bytes(data_path("short_stereo.ogg"));
+    test::write_bytes(dir.file("Voice/SOUND_B.VBD"),
+                      authoring::build_sound_archive({{"v1", shorter}}, error));
+    test::write_bytes(dir.file("se/se_B.vbd"),
+                      authoring::build_sound_archive({{"s1", shorter}}, error));
+    test::write_bytes(dir.file("MIDI/m07.MID"), read_bytes(data_path("tune.mid")));
+    test::ManualClock clock;
+    test::PulledOutput output;
+    SoundOptions options;
+    options.game_dir = dir.path();
+    SoundSystem sound(clock, options);
+    start(sound, &output);
+    EXPECT_TRUE(sound.play_voice());
+    EXPECT_TRUE(sound.play_se("s1"));
+    EXPECT_TRUE(sound.play_music(7));
+    sound.stop_all();
+}
+
+}  // namespace
+}  // namespace lv::audio

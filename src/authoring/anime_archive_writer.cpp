@@ -238,8 +238,9 @@ bool read_anime_archive(std::span<const uint8_t> data, AnimeArchiveInfo& info, s
         AnimeEntryInfo& e = info.entries[i];
         const std::string where = "animation " + std::to_string(i);
         const uint64_t record = kPartHeadSize + uint64_t{kFrameEntrySize} * e.frame_count;
+        // Divide rather than multiply: counts near 2^32 would overflow the product.
         if (e.parts_offset > data.size() ||
-            uint64_t{e.part_count} * record > data.size() - e.parts_offset) {
+            (e.part_count != 0 && record > (data.size() - e.parts_offset) / e.part_count)) {
             error = where + ": part table runs past the end";
             return false;
         }
@@ -392,7 +393,7 @@ bool read_part(const toml::table& t, const std::filesystem::path& base, uint32_t
             bool ok = f && f->size() == 4;
             for (size_t k = 0; ok && k < 4; ++k) {
                 const auto x = (*f)[k].value<int64_t>();
-                ok = x && *x >= INT32_MIN && *x <= UINT32_MAX;
+                ok = x && *x >= INT32_MIN && *x <= INT32_MAX;
                 if (ok) v[k] = *x;
             }
             if (!ok || v[0] < 0 || v[3] < 0 || v[3] > 255) {

@@ -156,6 +156,12 @@ TEST(AnimeArchiveWriter, TableReaderRefusesEveryCutOfTheTable) {
     std::vector<uint8_t> huge_count = d;
     huge_count[10] = huge_count[11] = huge_count[12] = 0xFF;
     EXPECT_FALSE(read_anime_archive(huge_count, info, error));
+    // Part and frame counts near 2^32, whose table size would overflow 64 bits.
+    std::vector<uint8_t> huge_parts = d;
+    for (size_t at : {38u, 46u})  // part count and frame count of the first header
+        for (size_t k = 0; k < 4; ++k) huge_parts[at + k] = 0xFF;
+    EXPECT_FALSE(read_anime_archive(huge_parts, info, error));
+    EXPECT_NE(error.find("part table"), std::string::npos) << error;
     std::vector<uint8_t> wrong_magic = d;
     wrong_magic[0] = 'X';
     EXPECT_FALSE(read_anime_archive(wrong_magic, info, error));

@@ -95,8 +95,19 @@ void Mixer::note_signal_locked(const std::shared_ptr<EventSet>& events) {
         signalled_.push_back(events);
 }
 
+void Mixer::set_lockstep_hook(std::function<void()> hook) {
+    std::lock_guard render_lock(render_mutex_);
+    lockstep_hook_ = std::move(hook);
+}
+
 void Mixer::render(int16_t* out, std::size_t frames) {
     std::lock_guard render_lock(render_mutex_);
+    bool lockstep;
+    {
+        std::lock_guard lock(mutex_);
+        lockstep = lockstep_;
+    }
+    if (lockstep && lockstep_hook_) lockstep_hook_();
     while (frames > 0) {
         std::size_t n = std::min(frames, kChunk);
         render_chunk(out, n);

@@ -13,6 +13,7 @@
 // done its work and waits again, so output does not depend on thread scheduling.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -47,6 +48,9 @@ class Mixer : public platform::AudioSource {
     void remove_music_input(platform::AudioSource* source);
 
     void set_lockstep(bool on);
+    // Called at the start of each render in lockstep mode, on the rendering thread (lets
+    // the music sequencer catch up with the clock first).
+    void set_lockstep_hook(std::function<void()> hook);
     // How many buffers play at the moment.
     std::size_t playing_count() const;
 
@@ -73,7 +77,8 @@ class Mixer : public platform::AudioSource {
     std::mutex inputs_mutex_;
     std::vector<platform::AudioSource*> music_;
 
-    std::mutex render_mutex_;  // scratch of render
+    std::mutex render_mutex_;  // scratch of render and the hook
+    std::function<void()> lockstep_hook_;
     std::vector<float> acc_;
     std::vector<int16_t> music_scratch_;
 };

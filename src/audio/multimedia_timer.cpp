@@ -9,14 +9,17 @@ namespace lv::audio {
 bool MultimediaTimer::start_timer(unsigned period_ms, std::function<void()> callback) {
     stop_timer();
     if (period_ms == 0) return false;
+    const uint64_t start = clock_.now_us();
     {
         std::lock_guard guard(mutex_);
         stop_ = false;
+        start_us_ = start;
+        period_us_ = uint64_t{period_ms} * 1000;
     }
     callbacks_.store(0);
     running_.store(true);
     try {
-        thread_ = std::thread(&MultimediaTimer::thread_body, this, clock_.now_us(),
+        thread_ = std::thread(&MultimediaTimer::thread_body, this, start,
                               uint64_t{period_ms} * 1000, std::move(callback));
     } catch (const std::system_error&) {
         running_.store(false);
@@ -40,6 +43,15 @@ void MultimediaTimer::stop_timer() {
     if (thread_.joinable()) thread_.join();
 }
 
+bool MultimediaTimer::wait_caught_up(std::chrono::milliseconds timeout) {
+    std::unique_lock guard(mutex_);
+    if (stop_ || !running_.load() || period_us_ == 0) return true;
+    const uint64_t now = clock_.now_us();
+    const uint64_t due = now > start_us_ ? (now - start_us_) / period_us_ : 0;
+    wake_.notify_all();  // let the thread look at the clock now
+    return wake_.wait_for(guard, timeout, [&] { return stop_ || callbacks_.load() >= due; });
+}
+
 void MultimediaTimer::thread_body(uint64_t start, uint64_t period_us,
                                   std::function<void()> callback) {
     timer_thread_id_.store(std::this_thread::get_id());
@@ -59,8 +71,10 @@ void MultimediaTimer::thread_body(uint64_t start, uint64_t period_us,
             guard.lock();
             continue;
         }
+        wake_.notify_all();  // caught up
         wake_.wait_for(guard, std::chrono::microseconds(std::min(due - now, period_us)));
     }
+    wake_.notify_all();
     timer_thread_id_.store(std::thread::id{});
 }
 

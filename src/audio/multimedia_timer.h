@@ -5,6 +5,7 @@
 // and the count of callbacks always matches the time elapsed. The thread waits at most
 // one period of real time between looks at the clock, so it also follows a virtual clock.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,9 @@ class MultimediaTimer {
     bool timer_running() const { return running_.load(); }
     // Callbacks made since the timer started.
     uint64_t callback_count() const { return callbacks_.load(); }
+    // Waits (at most `timeout` of real time) until every callback due by the clock's
+    // present time has run. For a virtual clock, whose time jumps ahead of the thread.
+    bool wait_caught_up(std::chrono::milliseconds timeout);
 
     virtual void timer_tick() = 0;
 
@@ -44,7 +48,9 @@ class MultimediaTimer {
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stop_ = false;  // under mutex_
+    bool stop_ = false;      // under mutex_
+    uint64_t start_us_ = 0;  // under mutex_
+    uint64_t period_us_ = 0;
     std::atomic<bool> running_{false};
     std::atomic<uint64_t> callbacks_{0};
     std::atomic<std::thread::id> timer_thread_id_{};

@@ -1,5 +1,7 @@
 #include "audio/sound_system.h"
 
+#include <chrono>
+
 #include "audio/music_file_table.h"
 
 namespace lv::audio {
@@ -59,6 +61,10 @@ MixerLineValues SoundSystem::mixer_volumes() const {
 std::string SoundSystem::create_device(AudioOutput* output) {
     if (!device_.create(output)) return SoundDevice::kInitFailedText;
     device_.mixer()->set_lockstep(options_.lockstep);
+    // On a virtual clock the sequencer's thread trails the clock: let it send what is due
+    // before each piece of music is rendered, so the output is the same every run.
+    device_.mixer()->set_lockstep_hook(
+        [this] { sequencer_.wait_caught_up(std::chrono::milliseconds(1000)); });
     silence_.create_silence(device_);
     connect_music();
     return {};

@@ -284,3 +284,42 @@ TEST(SoundSystem, DataFilesAreFoundWhateverTheirLetterCase) {
 
 }  // namespace
 }  // namespace lv::audio
+
+namespace lv::audio {
+namespace {
+
+// With lockstep on, a run on a virtual clock gives the same output every time: voice,
+// effect and sequenced music included.
+std::vector<int16_t> virtual_run(const Game& game) {
+    test::ManualClock clock;
+    test::PulledOutput output;
+    SoundSystem sound(clock, game.options());
+    start(sound, &output);
+    EXPECT_TRUE(sound.play_music(7));
+    EXPECT_TRUE(sound.play_voice());
+    std::vector<int16_t> all;
+    for (int ms = 0; ms < 2500; ms += 10) {
+        if (ms == 700) {
+            EXPECT_TRUE(sound.play_se("se_door"));
+        }
+        auto out = output.pull(441);
+        all.insert(all.end(), out.begin(), out.end());
+        clock.advance_us(10000);
+    }
+    sound.stop_all();
+    return all;
+}
+
+TEST(SoundSystem, LockstepRunsOnAVirtualClockAreRepeatable) {
+    Game game;
+    auto first = virtual_run(game);
+    auto second = virtual_run(game);
+    EXPECT_TRUE(audible(first));
+    ASSERT_EQ(first.size(), second.size());
+    std::size_t difference = 0;
+    while (difference < first.size() && first[difference] == second[difference]) ++difference;
+    EXPECT_EQ(difference, first.size()) << "runs differ from sample " << difference;
+}
+
+}  // namespace
+}  // namespace lv::audio

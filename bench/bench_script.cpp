@@ -81,7 +81,7 @@ struct Fixture {
         }
     }
     platform::HeadlessPlatform platform;
-    Engine engine{platform, 0};
+    Engine engine{platform, EngineOptions{.headless = true, .soundfont = {}}};
 };
 
 void BM_ImmediateInstructions(benchmark::State& state) {

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lv::platform::HeadlessPlatform platform;
-    lv::Engine engine(platform, 0);
+    lv::Engine engine(platform, lv::EngineOptions{.headless = true, .soundfont = {}});
     if (!engine.script.load_decoded(std::vector<uint8_t>(data, data + size))) return 0;
     engine.settings.auto_save_on = 0;
     // Jumps back into earlier labels can loop for ever: a bounded number of steps.

@@ -42,7 +42,7 @@ class ScriptRun {
     }
 
     platform::HeadlessPlatform platform;
-    Engine engine{platform, 0};  // a virtual clock needs no spinning
+    Engine engine{platform, EngineOptions{.headless = true, .soundfont = {}}};
 };
 
 }  // namespace lv::script::test

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <span>
 #include <sstream>
 
 #include "audio/sound_archive.h"
@@ -48,6 +50,62 @@ std::string text_of(const std::string& path) {
 std::vector<std::string> ending_files() {
     return {"00", "01", "02", "03", "04",   "05", "06", "07", "09",  "10",
             "11", "12", "13", "14", "14_2", "15", "20", "21", "last"};
+}
+
+// Reads one track as a sequencer would (running status included) and checks that every
+// note that starts also stops and that the track ends with its end-of-track event.
+// Returns the number of notes.
+int walk_track(std::span<const uint8_t> t, const std::string& file) {
+    size_t i = 0;
+    auto number = [&] {
+        uint32_t v = 0;
+        for (int k = 0; k < 4 && i < t.size(); ++k) {
+            const uint8_t b = t[i++];
+            v = v << 7 | (b & 0x7F);
+            if (!(b & 0x80)) break;
+        }
+        return v;
+    };
+    uint8_t running = 0;
+    std::map<int, int> sounding;  // channel * 128 + key -> notes on
+    int notes = 0;
+    bool ended = false;
+    while (i < t.size() && !ended) {
+        number();  // delta time
+        if (i >= t.size()) break;
+        uint8_t status = t[i];
+        if (status & 0x80)
+            ++i;
+        else
+            status = running;
+        EXPECT_NE(status, 0) << file << ": data without a status";
+        if (status == 0 || (status == 0xFF && i >= t.size())) break;
+        if (status == 0xFF) {
+            const uint8_t type = t[i++];
+            const uint32_t n = number();
+            ended = type == 0x2F;
+            i += n;
+            running = 0;
+            continue;
+        }
+        const int kind = status & 0xF0, channel = status & 0x0F;
+        const size_t data = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+        if (i + data > t.size()) break;
+        if (kind == 0x90 && t[i + 1] > 0) {
+            ++sounding[channel * 128 + t[i]];
+            ++notes;
+        } else if (kind == 0x80 || kind == 0x90) {
+            EXPECT_GT(sounding[channel * 128 + t[i]]--, 0)
+                << file << ": a note stops that never started";
+        }
+        i += data;
+        running = status;
+    }
+    EXPECT_TRUE(ended) << file;
+    EXPECT_EQ(i, t.size()) << file << ": bytes after the end-of-track event";
+    for (const auto& [key, count] : sounding)
+        EXPECT_EQ(count, 0) << file << ": note " << key << " never stops";
+    return notes;
 }
 
 class GameFolder : public testing::Test {
@@ -360,15 +418,18 @@ TEST_F(GameFolder, AnimationsAndMusicAreWhereTheRuntimePlaysThem) {
         const std::string first(d.begin() + 22, d.begin() + std::min<size_t>(d.size(), 60));
         EXPECT_NE(first.find("\xFF\x51\x03"), std::string::npos) << file;
         size_t at = 14;
-        int chunks = 0;
+        int chunks = 0, notes = 0;
         while (at + 8 <= d.size()) {
             const uint32_t n =
                 uint32_t{d[at + 4]} << 24 | d[at + 5] << 16 | d[at + 6] << 8 | d[at + 7];
+            ASSERT_LE(at + 8 + n, d.size()) << file;
+            notes += walk_track(std::span<const uint8_t>(d.data() + at + 8, n), file);
             at += 8 + n;
             ++chunks;
         }
         EXPECT_EQ(at, d.size()) << file;
         EXPECT_EQ(chunks, tracks) << file;
+        EXPECT_GT(notes, 50) << file;
     }
 }
 

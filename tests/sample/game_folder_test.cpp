@@ -382,6 +382,66 @@ TEST_F(GameFolder, ScenarioNamesOnlyWhatTheArchivesHold) {
     EXPECT_GT(pictures, 20);
 }
 
+// The sample is also the runtime's whole-game check, so its story uses every
+// instruction, every system call and every special effect and font size.
+TEST(SampleStory, UsesEveryInstructionAndMode) {
+    const std::string source = text_of(std::string(LV_SAMPLE_DIR) + "/scenario/story.lvs");
+    ASSERT_FALSE(source.empty());
+    auto uses = [&](const std::string& pattern) {
+        return std::regex_search(source, std::regex("\\n\\s*" + pattern));
+    };
+    for (const char* mnemonic : {"NOP",
+                                 "CLEAR_CHOICES",
+                                 "ADD_CHOICE",
+                                 "WAIT_CHOICE",
+                                 "PRESET",
+                                 "LOAD_PICTURE",
+                                 "DRAW",
+                                 "SPECIAL_EFFECT",
+                                 "TRANSITION_SPEED",
+                                 "SET_FONT",
+                                 "TEXT",
+                                 "BGM",
+                                 "BGM_STOP",
+                                 "SE",
+                                 "VOICE",
+                                 "WAIT",
+                                 "CLICK_WAIT",
+                                 "PUSH",
+                                 "DROP",
+                                 "PUSH_FLAG",
+                                 "POP_FLAG",
+                                 "PUSH_PERSISTENT",
+                                 "POP_PERSISTENT",
+                                 "ADD",
+                                 "SUB",
+                                 "EQUAL",
+                                 "GREATER",
+                                 "LESS",
+                                 "AND",
+                                 "OR",
+                                 "NOT",
+                                 "IF_TRUE",
+                                 "IF_FALSE",
+                                 "GOTO_LABEL",
+                                 "CALL_LABEL",
+                                 "RETURN_LABEL",
+                                 "SYSTEM_CALL",
+                                 "END"})
+        EXPECT_TRUE(uses(std::string(mnemonic) + "\\b")) << mnemonic;
+    for (int sub = 0; sub <= 10; ++sub)
+        EXPECT_TRUE(uses("SYSTEM_CALL \"" + std::to_string(sub) + "\"")) << "system call " << sub;
+    for (int kind = 0; kind <= 3; ++kind)
+        EXPECT_TRUE(uses("SPECIAL_EFFECT " + std::to_string(kind) + ","))
+            << "special effect " << kind;
+    EXPECT_TRUE(uses("SPECIAL_EFFECT 2, \"0\"")) << "fade to black";
+    EXPECT_TRUE(uses("SPECIAL_EFFECT 2, \"1\"")) << "fade to white";
+    for (int size : {0, 1, 2, -1, -2})
+        EXPECT_TRUE(uses("SET_FONT " + std::to_string(size) + "\\s")) << size;
+    for (int speed = 0; speed <= 5; ++speed)
+        EXPECT_TRUE(uses("TRANSITION_SPEED " + std::to_string(speed) + "\\s")) << speed;
+}
+
 TEST_F(GameFolder, AnimationsAndMusicAreWhereTheRuntimePlaysThem) {
     std::vector<std::string> archives = {"anime_c"};
     for (const std::string& f : ending_files()) archives.push_back(f + "_c");

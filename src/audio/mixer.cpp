@@ -132,11 +132,10 @@ void Mixer::render_chunk(int16_t* out, std::size_t frames) {
     std::vector<std::shared_ptr<EventSet>> woken;
     {
         std::lock_guard lock(mutex_);
-        // Mixing can stop a buffer, which removes it from the list: iterate over a copy.
-        SoundBuffer* list[64];
-        std::size_t count = std::min<std::size_t>(playing_.size(), 64);
-        std::copy_n(playing_.begin(), count, list);
-        for (std::size_t i = 0; i < count; ++i) mix_buffer_locked(*list[i], acc, frames);
+        // Mixing can stop a buffer, which removes it from the list: iterate over a copy
+        // (its storage is kept between calls).
+        mixing_.assign(playing_.begin(), playing_.end());
+        for (SoundBuffer* buffer : mixing_) mix_buffer_locked(*buffer, acc, frames);
         if (!signalled_.empty()) woken.swap(signalled_);
     }
 

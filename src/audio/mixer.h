@@ -70,6 +70,7 @@ class Mixer : public platform::AudioSource {
 
     mutable std::mutex mutex_;  // buffers and their state
     std::vector<SoundBuffer*> playing_;
+    std::vector<SoundBuffer*> mixing_;
     PcmFormat primary_ = kOutputFormat;
     bool lockstep_ = false;
     std::vector<std::shared_ptr<EventSet>> signalled_;

@@ -323,3 +323,26 @@ TEST(SoundSystem, LockstepRunsOnAVirtualClockAreRepeatable) {
 
 }  // namespace
 }  // namespace lv::audio
+
+namespace lv::audio {
+namespace {
+
+TEST(SoundSystem, FilePlayerRepeatsWhileTheLoopFlagIsOn) {
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop);
+        Game game;
+        test::ManualClock clock;
+        test::PulledOutput output;
+        SoundSystem sound(clock, game.options());
+        sound.set_direct_music(true);
+        start(sound, &output);
+        sound.set_music_loop(loop);
+        ASSERT_TRUE(sound.play_music(7));
+        for (int ms = 0; ms < 8000; ms += 100) output.pull(4410);  // the tune lasts 2 s
+        EXPECT_EQ(sound.music_playing(), loop);
+        EXPECT_EQ(sound.state().music_index, 7);
+    }
+}
+
+}  // namespace
+}  // namespace lv::audio

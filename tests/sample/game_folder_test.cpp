@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <set>
 #include <span>
 #include <sstream>
 
@@ -343,53 +343,88 @@ TEST_F(GameFolder, ContentTablesNamePicturesAndSoundsThatExist) {
     EXPECT_TRUE(extra.select_by_name(sjis(row["entry"].value_or(std::string()))));
 }
 
+// The statements of the scenario source: the mnemonic and its operands, strings without
+// their quotes (no escapes are needed by what these tests look at).
+struct Statement {
+    std::string mnemonic;
+    std::vector<std::string> operands;
+};
+
+std::vector<Statement> statements() {
+    std::vector<Statement> out;
+    std::istringstream in(text_of(std::string(LV_SAMPLE_DIR) + "/scenario/story.lvs"));
+    std::string line;
+    while (std::getline(in, line)) {
+        Statement st;
+        size_t i = 0;
+        while (i < line.size() && line[i] != ';') {
+            if (line[i] == ' ' || line[i] == ',' || line[i] == '\t') {
+                ++i;
+                continue;
+            }
+            std::string token;
+            if (line[i] == '"') {
+                const size_t close = line.find('"', i + 1);
+                token = line.substr(i + 1, close - i - 1);
+                i = close == std::string::npos ? line.size() : close + 1;
+            } else {
+                while (i < line.size() && line[i] != ' ' && line[i] != ',' && line[i] != ';')
+                    token += line[i++];
+            }
+            if (st.mnemonic.empty())
+                st.mnemonic = token;
+            else
+                st.operands.push_back(token);
+        }
+        if (!st.mnemonic.empty()) out.push_back(st);
+    }
+    return out;
+}
+
 TEST_F(GameFolder, ScenarioNamesOnlyWhatTheArchivesHold) {
-    const std::string source = text_of(std::string(LV_SAMPLE_DIR) + "/scenario/story.lvs");
-    ASSERT_FALSE(source.empty());
+    const std::vector<Statement> script = statements();
+    ASSERT_GT(script.size(), 100u);
     audio::SoundArchive se, voice, extra;
     ASSERT_TRUE(se.open(kGame + "/SE/SE_b.vbd", 1));
     ASSERT_TRUE(voice.open(kGame + "/voice/sound_b.vbd", 1));
     ASSERT_TRUE(extra.open(kGame + "/voice/up_b.vbd", 1));
-    const std::regex se_line(R"re(\n\s*SE\s+\d+,\s*"([^"]+)")re");
-    int effects = 0;
-    for (std::sregex_iterator it(source.begin(), source.end(), se_line), end; it != end;
-         ++it, ++effects)
-        EXPECT_TRUE(se.select_by_name(sjis((*it)[1]))) << (*it)[1];
+    int effects = 0, voices = 0, pictures = 0;
+    for (const Statement& st : script) {
+        const auto& op = st.operands;
+        if (st.mnemonic == "SE" && op.size() == 2) {
+            ++effects;
+            EXPECT_TRUE(se.select_by_name(sjis(op[1]))) << op[1];
+        } else if (st.mnemonic == "VOICE" && op.size() == 2) {
+            // Each VOICE lands on the entry of exactly that name (no earlier entry shares
+            // the prefix).
+            ++voices;
+            const std::string name = sjis(op[1]);
+            audio::SoundArchive& a = voice.select_by_name(name) ? voice : extra;
+            ASSERT_TRUE(a.select_by_name(name)) << op[1];
+            EXPECT_EQ(a.entries()[static_cast<size_t>(a.current() - 1)].name, name);
+        } else if (st.mnemonic == "LOAD_PICTURE" && op.size() >= 3) {
+            ++pictures;
+            const std::string name = op.size() >= 4 ? op[1] + "・" + op[2] : op[1];
+            const std::string& part = op.size() >= 4 ? op[3] : op[2];
+            graphics::Picture p;
+            EXPECT_GE(p.load_named(scene_, sjis(name), sjis(part)), 0) << name << " / " << part;
+        }
+    }
     EXPECT_GT(effects, 5);
-    // Each VOICE lands on the entry of exactly that name (no earlier entry shares the prefix).
-    const std::regex voice_line(R"re(\n\s*VOICE\s+\d+,\s*"([^"]+)")re");
-    int voices = 0;
-    for (std::sregex_iterator it(source.begin(), source.end(), voice_line), end; it != end;
-         ++it, ++voices) {
-        const std::string name = sjis((*it)[1]);
-        audio::SoundArchive& a = voice.select_by_name(name) ? voice : extra;
-        ASSERT_TRUE(a.select_by_name(name)) << (*it)[1];
-        EXPECT_EQ(a.entries()[static_cast<size_t>(a.current() - 1)].name, name);
-    }
     EXPECT_GT(voices, 10);
-    const std::regex picture_line(
-        R"re(\n\s*LOAD_PICTURE\s+(\d),\s*"([^"]+)",\s*"([^"]+)"(?:,\s*"([^"]+)")?)re");
-    int pictures = 0;
-    for (std::sregex_iterator it(source.begin(), source.end(), picture_line), end; it != end;
-         ++it, ++pictures) {
-        const auto& m = *it;
-        const std::string name =
-            m[4].matched ? std::string(m[2]) + "・" + std::string(m[3]) : std::string(m[2]);
-        const std::string part = m[4].matched ? m[4] : m[3];
-        graphics::Picture p;
-        EXPECT_GE(p.load_named(scene_, sjis(name), sjis(part)), 0) << name << " / " << part;
-    }
     EXPECT_GT(pictures, 20);
 }
 
 // The sample is also the runtime's whole-game check, so its story uses every
-// instruction, every system call and every special effect and font size.
+// instruction, every system call and every special effect, font size and speed.
 TEST(SampleStory, UsesEveryInstructionAndMode) {
-    const std::string source = text_of(std::string(LV_SAMPLE_DIR) + "/scenario/story.lvs");
-    ASSERT_FALSE(source.empty());
-    auto uses = [&](const std::string& pattern) {
-        return std::regex_search(source, std::regex("\\n\\s*" + pattern));
-    };
+    std::set<std::string> used;
+    for (const Statement& st : statements()) {
+        used.insert(st.mnemonic);
+        if (!st.operands.empty()) used.insert(st.mnemonic + " " + st.operands[0]);
+        if (st.mnemonic == "SPECIAL_EFFECT" && st.operands.size() >= 2)
+            used.insert(st.mnemonic + " " + st.operands[0] + " " + st.operands[1]);
+    }
     for (const char* mnemonic : {"NOP",
                                  "CLEAR_CHOICES",
                                  "ADD_CHOICE",
@@ -428,18 +463,18 @@ TEST(SampleStory, UsesEveryInstructionAndMode) {
                                  "RETURN_LABEL",
                                  "SYSTEM_CALL",
                                  "END"})
-        EXPECT_TRUE(uses(std::string(mnemonic) + "\\b")) << mnemonic;
+        EXPECT_TRUE(used.count(mnemonic)) << mnemonic;
     for (int sub = 0; sub <= 10; ++sub)
-        EXPECT_TRUE(uses("SYSTEM_CALL \"" + std::to_string(sub) + "\"")) << "system call " << sub;
+        EXPECT_TRUE(used.count("SYSTEM_CALL " + std::to_string(sub))) << "system call " << sub;
     for (int kind = 0; kind <= 3; ++kind)
-        EXPECT_TRUE(uses("SPECIAL_EFFECT " + std::to_string(kind) + ","))
+        EXPECT_TRUE(used.count("SPECIAL_EFFECT " + std::to_string(kind)))
             << "special effect " << kind;
-    EXPECT_TRUE(uses("SPECIAL_EFFECT 2, \"0\"")) << "fade to black";
-    EXPECT_TRUE(uses("SPECIAL_EFFECT 2, \"1\"")) << "fade to white";
+    EXPECT_TRUE(used.count("SPECIAL_EFFECT 2 0")) << "fade to black";
+    EXPECT_TRUE(used.count("SPECIAL_EFFECT 2 1")) << "fade to white";
     for (int size : {0, 1, 2, -1, -2})
-        EXPECT_TRUE(uses("SET_FONT " + std::to_string(size) + "\\s")) << size;
+        EXPECT_TRUE(used.count("SET_FONT " + std::to_string(size))) << size;
     for (int speed = 0; speed <= 5; ++speed)
-        EXPECT_TRUE(uses("TRANSITION_SPEED " + std::to_string(speed) + "\\s")) << speed;
+        EXPECT_TRUE(used.count("TRANSITION_SPEED " + std::to_string(speed))) << speed;
 }
 
 TEST_F(GameFolder, AnimationsAndMusicAreWhereTheRuntimePlaysThem) {

@@ -2,8 +2,8 @@
 
 namespace lv {
 
-Engine::Engine(platform::Platform& platform, uint64_t spin_margin_us)
-    : EngineBase(platform), frame_timer(platform, spin_margin_us) {}
+Engine::Engine(platform::Platform& platform, const EngineOptions& options)
+    : EngineBase(platform, options), frame_timer(platform, options.headless ? 0 : 1000) {}
 
 Engine::~Engine() = default;
 

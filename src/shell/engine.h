@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/compositor.h"
 #include "script/flag_store.h"
 #include "script/read_map.h"
 #include "script/script_reader.h"
@@ -25,7 +26,7 @@ enum InputSource : int { kNoSource = 0, kMouse = 1, kEnter = 2, kPad = 3 };
 
 class Engine : public EngineBase {
   public:
-    explicit Engine(platform::Platform& platform, uint64_t spin_margin_us = 1000);
+    explicit Engine(platform::Platform& platform, const EngineOptions& options = {});
     ~Engine() override;
 
     // --- life cycle -------------------------------------------------------------
@@ -91,6 +92,9 @@ class Engine : public EngineBase {
     shell::FrameTimer frame_timer;
     uint64_t ticks = 0;
 
+    graphics::Compositor compositor;
+
+
     // --- game state ---------------------------------------------------------------
     uint8_t ending_seen = 0;
     int32_t next_transition = 0;
@@ -101,7 +105,7 @@ class Engine : public EngineBase {
     std::string speaker_name;                                        // Shift-JIS
     std::string message_text;                                        // Shift-JIS
     std::vector<std::string> message_log;                            // Shift-JIS
-    std::vector<std::string> choice_list;                            // Shift-JIS
+    std::vector<std::string> choice_list;                             // Shift-JIS
 
     // --- script interpreter ---
     script::ScriptReader script;

@@ -4,6 +4,25 @@
 
 namespace lv {
 
+namespace {
+audio::SoundOptions sound_options(const EngineOptions& o) {
+    audio::SoundOptions so;
+    if (!o.soundfont.empty()) so.soundfont = o.soundfont;
+    so.lockstep = o.headless;
+    return so;
+}
+}  // namespace
+
+EngineBase::EngineBase(platform::Platform& platform, const EngineOptions& options)
+    : platform(platform),
+      options(options),
+      display(platform),
+      audio_output(platform),
+      sound(platform, sound_options(options),
+            [this](const std::string& text, const std::string& caption) {
+                this->platform.message_box(text, caption, platform::MessageBoxKind::Ok);
+            }) {}
+
 platform::MessageBoxResult EngineBase::message_box(const std::string& text,
                                                    platform::MessageBoxKind kind) {
     return platform.message_box(text, "確認", kind);

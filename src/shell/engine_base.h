@@ -5,18 +5,27 @@
 #include <set>
 #include <string>
 
+#include "audio/audio_output.h"
+#include "audio/sound_system.h"
+#include "graphics/display.h"
 #include "graphics/surface.h"
 #include "input/key_state.h"
 #include "persist/debug_settings.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "shell/menu_model.h"
+#include "text/text_renderer.h"
 
 namespace lv {
 
+struct EngineOptions {
+    bool headless = false;  // virtual clock: no spinning, sound mixed in lockstep
+    std::string soundfont;  // empty: the default General MIDI SoundFont
+};
+
 class EngineBase {
   public:
-    explicit EngineBase(platform::Platform& platform) : platform(platform) {}
+    EngineBase(platform::Platform& platform, const EngineOptions& options);
     virtual ~EngineBase() = default;
     EngineBase(const EngineBase&) = delete;
     EngineBase& operator=(const EngineBase&) = delete;
@@ -35,13 +44,20 @@ class EngineBase {
     const std::set<std::string>& unavailable() const { return unavailable_; }
 
     platform::Platform& platform;
+    EngineOptions options;
 
+    // Members in the order the game builds them; destruction runs in reverse.
+    graphics::Display display;
     graphics::Surface screen;         // 640x480
     graphics::Surface small_surface;  // 200x100
+    audio::PlatformAudioOutput audio_output;
+    audio::SoundSystem sound;
 
     input::KeyState keys;
     shell::MenuModel menu;
     bool menu_shown_fullscreen = false;
+
+    text::TextRenderer text;
 
     persist::Settings settings;        // live: what runs
     persist::Settings saved_settings;  // what is written to sys_.dat

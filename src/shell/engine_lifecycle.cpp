@@ -5,6 +5,7 @@
 
 #include "persist/file_handle.h"
 #include "persist/system_data.h"
+#include "script/ops/dispatcher.h"
 #include "shell/engine.h"
 
 namespace lv {
@@ -12,35 +13,69 @@ namespace lv {
 namespace {
 constexpr const char* kScenarioPath = "system/text_data.wbc";
 
-// On this platform the game never touches the desktop's mixer; the captured "system"
-// volumes are the full scale of our own mixer.
-persist::MixerVolumes captured_system_volumes() {
-    return {65535, 65535, 65535, 65535};
+}  // namespace
+
+namespace {
+persist::MixerVolumes to_settings_volumes(const audio::MixerLineValues& v) {
+    return {static_cast<int32_t>(v.speaker), static_cast<int32_t>(v.midi), static_cast<int32_t>(v.wave),
+            static_cast<int32_t>(v.cd)};
+}
+audio::MixerLineValues to_line_values(const persist::Settings& s) {
+    auto clamp = [](int32_t v) { return static_cast<uint32_t>(std::clamp<int32_t>(v, 0, 65535)); };
+    audio::MixerLineValues v;
+    v.speaker = clamp(s.speaker_volume);
+    v.midi = clamp(s.midi_volume);
+    v.wave = clamp(s.wave_volume);
+    v.cd = clamp(s.cd_volume);
+    return v;
 }
 }  // namespace
 
 bool Engine::start_up() {
     // Settings and devices.
-    startup_volumes = captured_system_volumes();
+    sound.capture_mixer_volumes();
+    startup_volumes = to_settings_volumes(sound.captured_volumes());
     persist::SystemData records;
-    const bool loaded =
-        persist::load_system_data(persist::kSystemDataFileName, startup_volumes, records);
+    const bool loaded = persist::load_system_data(persist::kSystemDataFileName, startup_volumes, records);
     settings = records.settings;
-    // Display: the window exists; full screen when the settings say so.
-    if (settings.windowed != 1) {
-        if (!platform.set_fullscreen(true)) settings.windowed = 1;
-    }
+    if (loaded) sound.apply_mixer_volumes(to_line_values(settings));
+
+    bool use_directdraw = settings.use_directdraw == 1;
+    display.open_display(640, 480, settings.windowed == 1, use_directdraw);
+    settings.use_directdraw = use_directdraw ? 1 : 0;
+    settings.windowed = display.windowed() ? 1 : 0;
+
     menu.check(shell::cmd::FullScreen, settings.windowed != 1);
     platform.set_menu(&menu.view());
-    platform.set_menu_visible(settings.windowed == 1);
-    not_available("sound device");
-    not_available("midi sequencer");
+
+    const std::string sound_error = sound.create_device(&audio_output);
+    if (sound_error.empty()) {
+        sound.set_voice_volume(settings.voice_volume);
+        sound.set_se_volume(settings.se_volume);
+    } else {
+        message_box(sound_error);
+    }
+    if (!sound.check_midi_output()) settings.use_directmusic = 0;
+    sound.set_direct_music(settings.use_directmusic == 1);
+    if (settings.use_directmusic == 1) sound.init_music_player();
+    sound.set_no_bgm(settings.no_music == 1);
+
     screen.create(640, 480);
     small_surface.create(200, 100);
-    not_available("text renderer");
+
+    static constexpr int kSlotHeights[] = {23, 23, 32, 48, 17, 14};
+    const std::string_view face = persist::text_of(settings.font_face);
+    for (int slot = 0; slot < 6; ++slot) text.define_font(kSlotHeights[slot], face, 0, slot);
+    text.select_font(0);
+    text.set_glyph_format(settings.antialias_level);
+    text.set_shadow(settings.drop_shadow == 1);
+    text.set_target(&screen);
+
     debug = persist::read_debug_settings();
-    not_available("pad");
+    // Joysticks are not supported yet; the setting stays off.
+    settings.pad_enabled = 0;
     saved_settings = settings;
+    sound.start_silence();
 
     // Persistent records.
     if (loaded) {
@@ -59,9 +94,10 @@ bool Engine::start_up() {
     menu.enable(shell::cmd::Save, false);
 
     if (!load_scenario()) return false;
-    not_available("compositor");
-    not_available("voice archive");
-    not_available("sound effect archive");
+    compositor.set_error_reporter([this](const std::string& text) { message_box(text); });
+    compositor.load_interface(640, 480, "Image/image_c.pcd", "Image/sys_c.pcd");
+    sound.open_voice_archive(audio::SoundSystem::kMainVoiceArchive);
+    sound.open_se_archive(audio::SoundSystem::kSeArchive);
     reset_game_state();
     mode_id = 0;
     not_available("animation archive");
@@ -82,9 +118,10 @@ bool Engine::load_scenario() {
 }
 
 void Engine::reset_game_state() {
-    not_available("compositor reset");
+    compositor.reset();
     current_mode = nullptr;
     choice_list.clear();
+    script::reset_interpreter(*this);
     mode_counter = 0;
     speaker_name.clear();
     message_text.clear();
@@ -98,6 +135,7 @@ void Engine::reset_game_state() {
     next_transition = 0;
     flags.reset_game();
     script.jump_to_label(0);
+    text.select_font(0);
     menu.check(shell::cmd::SkipRead, false);
     menu.check(shell::cmd::HideWindow, false);
     menu.enable(shell::cmd::Save, true);
@@ -119,7 +157,7 @@ void Engine::new_game() {
     stop_music();
     reset_game_state();
     clear_screen_and_present();
-    not_available("dispatch_next");
+    script::dispatch_next(*this);
 }
 
 void Engine::return_to_title() {
@@ -158,24 +196,16 @@ void Engine::final_save() {
     stop_all_sound();
     persist::SystemData d = records_of(*this);
     persist::SettingsExitHooks hooks;
-    hooks.stop_silent_buffer = [this] { not_available("silent buffer"); };
-    hooks.restore_mixer_volumes = [this](const persist::MixerVolumes&) {
-        not_available("mixer lines");
-    };
+    hooks.stop_silent_buffer = [this] { sound.stop_silence(); };
+    hooks.restore_mixer_volumes = [this](const persist::MixerVolumes&) { sound.restore_mixer_volumes(); };
     hooks.destroy_menu = [this] { platform.set_menu(nullptr); };
-    hooks.close_music_player = [this] { not_available("music player"); };
+    hooks.close_music_player = [this] { sound.close_music(); };
     persist::final_save(persist::kSystemDataFileName, d, settings.windowed, startup_volumes, hooks);
     saved_settings = d.settings;
 }
 
-void Engine::stop_all_sound() {
-    not_available("voice stop");
-    stop_music();
-    not_available("sound effect stop");
-}
+void Engine::stop_all_sound() { sound.stop_all(); }
 
-void Engine::stop_music() {
-    not_available("music stop");
-}
+void Engine::stop_music() { sound.stop_music(); }
 
 }  // namespace lv

@@ -50,7 +50,10 @@ int run_headless(const HeadlessOptions& options) {
     platform::HeadlessPlatform platform;
     int code = 0;
     {
-        Engine engine(platform, 0);
+        EngineOptions eo;
+        eo.headless = true;
+        eo.soundfont = options.soundfont;
+        Engine engine(platform, eo);
         platform.open_window("Lanterne ぷらす Voice", 640, 480);
         const bool started = engine.start_up();
         if (started) {

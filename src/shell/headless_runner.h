@@ -15,6 +15,7 @@ struct HeadlessOptions {
     std::string out_dir = ".";
     std::string state_file;
     bool new_game = false;
+    std::string soundfont;
 };
 
 // Returns the process exit code; errors go to stderr.

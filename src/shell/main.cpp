@@ -20,7 +20,7 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: LantrnVo [--scale N] [--new-game] [GAME_DIR]\n"
+                 "usage: LantrnVo [--scale N] [--new-game] [--soundfont FILE.sf2] [GAME_DIR]\n"
                  "       LantrnVo --headless --ticks N [--input FILE] [--shot-at T1,T2,...]\n"
                  "                [--out DIR] [--state FILE] [--new-game] GAME_DIR\n");
 }
@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
             // Runs that many ticks in the real window, then prints timing figures.
             if (!parse_uint(next("--measure-ticks"), v) || v == 0) return usage(), 2;
             measure_ticks = v;
+        } else if (a == "--soundfont") {
+            headless.soundfont = next("--soundfont");
         } else if (a == "--input") {
             headless.input_file = next("--input");
         } else if (a == "--out") {
@@ -147,7 +149,9 @@ int main(int argc, char** argv) {
     if (!platform->open_window("Lanterne ぷらす Voice", 640, 480)) return 0;
     int code = 0;
     {
-        lv::Engine engine(*platform);
+        lv::EngineOptions eo;
+        eo.soundfont = headless.soundfont;
+        lv::Engine engine(*platform, eo);
         if (!engine.start_up()) return 1;
         engine.return_to_title();
         if (headless.new_game) engine.new_game();

@@ -3,6 +3,7 @@
 #include "platform/headless/headless_platform.h"
 #include "shell/engine.h"
 #include "shell/json_writer.h"
+#include "script/ops/script_state_json.h"
 #include "shell/sjis.h"
 
 namespace lv {
@@ -103,6 +104,35 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
 
 namespace lv {
 
+namespace {
+void write_lines(const audio::MixerLineValues& v, shell::JsonWriter& j) {
+    j.begin_object()
+        .field("speaker", static_cast<int64_t>(v.speaker))
+        .field("wave", static_cast<int64_t>(v.wave))
+        .field("midi", static_cast<int64_t>(v.midi))
+        .field("cd", static_cast<int64_t>(v.cd))
+        .end_object();
+}
+
+void write_sound_state_json(const audio::SoundState& s, shell::JsonWriter& j) {
+    j.begin_object();
+    j.field("device", s.device);
+    j.field("voice_archive", s.voice_archive).field("voice_entry", s.voice_entry);
+    j.field("voice_entry_name", shell::sjis_to_utf8(s.voice_entry_name));
+    j.field("voice_number", s.voice_number).field("extra_voice_row", s.extra_voice_row);
+    j.field("voice_playing", s.voice_playing);
+    j.field("se_archive", s.se_archive).field("se_entry", s.se_entry).field("se_playing", s.se_playing);
+    j.field("voice_volume", s.voice_volume).field("se_volume", s.se_volume);
+    j.field("music_index", s.music_index).field("music_playing", s.music_playing);
+    j.field("music_loop", s.music_loop).field("direct_music", s.direct_music).field("no_bgm", s.no_bgm);
+    j.key("mixer_lines");
+    write_lines(s.lines, j);
+    j.key("captured_lines");
+    write_lines(s.captured, j);
+    j.end_object();
+}
+}  // namespace
+
 void write_settings_json(Engine& e, shell::JsonWriter& j) {
     const auto& s = e.settings;
     j.begin_object();
@@ -139,8 +169,10 @@ void write_settings_json(Engine& e, shell::JsonWriter& j) {
 }
 
 void write_subsystem_state_json(Engine& e, shell::JsonWriter& j) {
-    (void)e;
-    (void)j;
+    j.key("script");
+    script::write_script_state_json(e, j);
+    j.key("sound");
+    write_sound_state_json(e.sound.state(), j);
 }
 
 }  // namespace lv

@@ -14,18 +14,7 @@ void Engine::tick() {
     const int cursor_change = keys.update();
     if (cursor_change > 0) platform.show_cursor(true);
     if (cursor_change < 0) platform.show_cursor(false);
-    if (platform.fullscreen()) {
-        const int x = keys.cursor_x(), y = keys.cursor_y();
-        if (!menu_shown_fullscreen && y == 0 && x >= 0 && x < 640) {
-            menu_shown_fullscreen = true;
-            platform.set_menu_visible(true);
-            redraw();
-        } else if (menu_shown_fullscreen && !(x >= 0 && x < 640 && y >= -19 && y < 0)) {
-            menu_shown_fullscreen = false;
-            platform.set_menu_visible(false);
-            redraw();
-        }
-    }
+    if (display.update_menu_bar(keys.cursor_x(), keys.cursor_y())) redraw();
 
     // 3. A hidden message window pauses the mode until any confirm or cancel press.
     if (window_hidden) {

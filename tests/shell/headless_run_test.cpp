@@ -50,7 +50,10 @@ TEST(HeadlessRun, RunsTheTicksWritesShotsStateAndSystemData) {
     auto r = run_headless(dir, 300, {}, {"--shot-at", "0,299"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(contains(r.state, R"("ticks":300)")) << r.state;
-    EXPECT_TRUE(contains(r.state, R"("message_boxes":[])")) << r.state;
+    // The folder has no sound effect archive: the one box start-up shows.
+    EXPECT_TRUE(contains(
+        r.state, R"("message_boxes":[{"text":"SEファイルが開けませんでした","caption":"確認","kind":"ok","answer":"ok"}])"))
+        << r.state;
     EXPECT_TRUE(contains(r.state, R"("window_title":"Lanterne ぷらす Voice")"));
     EXPECT_TRUE(fs::exists(dir + "/shot-0.png"));
     EXPECT_TRUE(fs::exists(dir + "/shot-299.png"));

@@ -84,7 +84,7 @@ bool maximum_test(Call& c) {
     return true;
 }
 
-// The sub-operations whose subsystems (date overlay, map screen, ending) are not built
+// The sub-operations whose subsystems (map screen, ending) are not built
 // yet check their arguments as the game does and then stop with a report.
 bool not_built(Call& c, int32_t sub, bool enough, const char* what) {
     if (!enough) {
@@ -103,7 +103,13 @@ bool run(Call& c) {
     auto& flags = c.e.flags;
     switch (sub) {
         case 0:
-            return not_built(c, 0, n == 3, "date overlay");
+            // Exactly three strings: the two date pictures the overlay fades in.
+            if (n != 3) {
+                report_missing_arguments(c.e, 0);
+                return true;
+            }
+            c.e.compositor.set_date(std::string_view(c.args[1]), std::string_view(c.args[2]));
+            return true;
         case 1:
             return not_built(c, 1, n >= 15, "free map");
         case 2:

@@ -16,7 +16,9 @@ bool register_command(Command cmd) {
     return true;
 }
 
-const std::vector<Command>& commands() { return registry(); }
+const std::vector<Command>& commands() {
+    return registry();
+}
 
 }  // namespace lv::tool
 
@@ -25,7 +27,8 @@ static void usage() {
     auto list = lv::tool::commands();
     std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (const auto& c : list)
-        std::fprintf(stderr, "  %-14s %s\n      %s\n", c.name.c_str(), c.usage.c_str(), c.help.c_str());
+        std::fprintf(stderr, "  %-14s %s\n      %s\n", c.name.c_str(), c.usage.c_str(),
+                     c.help.c_str());
 }
 
 int main(int argc, char** argv) {

@@ -12,6 +12,7 @@
 #include "script/read_map.h"
 #include "script/script_reader.h"
 #include "script/stack.h"
+#include "shell/content_tables.h"
 #include "shell/engine_base.h"
 #include "shell/frame_timer.h"
 
@@ -94,6 +95,19 @@ class Engine : public EngineBase {
 
     graphics::Compositor compositor;
 
+    // --- story ---
+    // One entry of choice_list: its text (Shift-JIS) and the number a pick puts in flag 0.
+    struct ChoiceEntry {
+        std::string text;
+        uint16_t number = 0;
+    };
+    // The game's content tables (content.toml), read at start-up.
+    shell::ContentTables content;
+    // Set by every message and by special effect 3; kept for the message modes.
+    bool text_window_flag = false;
+    // The last special effect's arguments (Shift-JIS), held until the next one.
+    std::vector<std::string> effect_arguments;
+    // --- end story ---
 
     // --- game state ---------------------------------------------------------------
     uint8_t ending_seen = 0;
@@ -105,7 +119,7 @@ class Engine : public EngineBase {
     std::string speaker_name;                                        // Shift-JIS
     std::string message_text;                                        // Shift-JIS
     std::vector<std::string> message_log;                            // Shift-JIS
-    std::vector<std::string> choice_list;                             // Shift-JIS
+    std::vector<ChoiceEntry> choice_list;
 
     // --- script interpreter ---
     script::ScriptReader script;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "modes/story_content.h"
 #include "persist/file_handle.h"
 #include "persist/system_data.h"
 #include "script/ops/dispatcher.h"
@@ -96,6 +97,7 @@ bool Engine::start_up() {
     if (!load_scenario()) return false;
     compositor.set_error_reporter([this](const std::string& text) { message_box(text); });
     compositor.load_interface(640, 480, "Image/image_c.pcd", "Image/sys_c.pcd");
+    modes::load_story_content(*this);
     sound.open_voice_archive(audio::SoundSystem::kMainVoiceArchive);
     sound.open_se_archive(audio::SoundSystem::kSeArchive);
     reset_game_state();

@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include "modes/story_state_json.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/engine.h"
 #include "shell/json_writer.h"
@@ -46,7 +47,7 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     for (const auto& m : e.message_log) j.value(sjis_to_utf8(m));
     j.end_array();
     j.key("choice_list").begin_array();
-    for (const auto& c : e.choice_list) j.value(sjis_to_utf8(c));
+    for (const auto& c : e.choice_list) j.value(sjis_to_utf8(c.text));
     j.end_array();
     j.key("seen_pictures").begin_array();
     for (const auto& [a, b] : e.seen_pictures)
@@ -173,6 +174,8 @@ void write_subsystem_state_json(Engine& e, shell::JsonWriter& j) {
     script::write_script_state_json(e, j);
     j.key("sound");
     write_sound_state_json(e.sound.state(), j);
+    j.key("story");
+    modes::write_story_state_json(e, j);
 }
 
 }  // namespace lv

@@ -1,7 +1,9 @@
 #include "script/ops/dispatcher.h"
 
+#include "modes/story_modes.h"
 #include "script/ops/handler_support.h"
 #include "script/ops/instruction_handlers.h"
+#include "script/ops/presentation_ops.h"
 
 namespace lv::script {
 
@@ -11,6 +13,18 @@ constexpr std::array<GameMode, instruction_count> build_table() {
     std::array<GameMode, instruction_count> t{};
     for (auto& h : t) h = op_not_available;
     t[op::Nop] = op_nop;
+    t[op::ClearChoices] = op_clear_choices;
+    t[op::AddChoice] = op_add_choice;
+    t[op::WaitChoice] = op_wait_choice;
+    t[op::Preset] = op_preset;
+    t[op::LoadPicture] = op_load_picture;
+    t[op::Draw] = op_draw;
+    t[op::SpecialEffect] = op_special_effect;
+    t[op::TransitionSpeed] = op_transition_speed;
+    t[op::SetFont] = op_set_font;
+    t[op::Text] = op_text;
+    t[op::Wait] = op_wait;
+    t[op::ClickWait] = modes::click_wait;
     t[op::Unassigned] = op_unassigned;
     t[op::Push] = op_push;
     t[op::Drop] = op_drop;

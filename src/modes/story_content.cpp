@@ -1,0 +1,14 @@
+#include "modes/story_content.h"
+
+#include "shell/content_tables.h"
+
+namespace lv::modes {
+
+void load_story_content(Engine& e) {
+    std::string error;
+    if (!shell::load_content_tables(shell::kContentFileName, e.content, error))
+        e.message_box(std::string(shell::kContentFileName) + " を読み込めませんでした\n" + error);
+    e.compositor.overlay().set_speaker_aliases(e.content.balloon_speakers);
+}
+
+}  // namespace lv::modes

@@ -1,0 +1,37 @@
+#pragma once
+// Throw-away game folders for the story's end-to-end tests: a small system archive with
+// the message window, name plate, text areas, choice boxes and click icon; a scene
+// archive with two backgrounds, a character, an event picture and an eye-catch panel;
+// optionally a voice archive of three entries; a content file; the settings; and the
+// scenario assembled from the test's source.
+#include <string>
+#include <vector>
+
+namespace lv::test::story {
+
+// Scene picture names (UTF-8; the archive holds them in Shift-JIS with ".bmp").
+inline constexpr const char* kSea = "海";                 // a gradient background
+inline constexpr const char* kRoom = "部屋";              // a checked background
+inline constexpr const char* kHana = "ハナ";              // the character, pose "笑顔"
+inline constexpr const char* kEventPicture = "イベント";  // part "夕日"
+inline constexpr const char* kPanelPart = "一日目";       // eye-catch panel "パネル"
+
+// Speakers: ハナ and ・ハナ・ (the character), 僕 (no voice).
+extern const char* const kDefaultContent;
+
+struct GameOptions {
+    int message_speed = 2;
+    int effect_speed = 2;
+    bool voices = false;  // voice/sound_b.vbd with entries V1, V2, V3
+    std::string content = kDefaultContent;
+};
+
+// Makes a fresh game folder and returns its path.
+std::string make_game(const std::string& name, const std::string& scenario,
+                      const GameOptions& options = {});
+
+// The first value written under "key" in a state dump, as its JSON text.
+std::string json_value(const std::string& json, const std::string& key);
+int json_int(const std::string& json, const std::string& key);
+
+}  // namespace lv::test::story

@@ -1,0 +1,154 @@
+// The rules of the story instructions and modes that do not need a running engine: the
+// speaker split and the log entry, font and transition operands, the typing pace, the
+// transition steps, the shake offsets, keyboard navigation, and the Shift-JIS texts.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "modes/place_cursor.h"
+#include "modes/story_modes.h"
+#include "modes/story_texts.h"
+#include "script/ops/presentation_ops.h"
+#include "script/shift_jis.h"
+
+namespace {
+
+using lv::script::SpokenLine;
+
+std::string sjis(const char* utf8) {
+    return lv::script::utf8_to_sjis(utf8).value();
+}
+
+lv::shell::ContentTables speakers() {
+    lv::shell::ContentTables t;
+    t.speaker_names = {sjis("ミナ"), sjis("・ソラ・"), sjis("僕")};
+    return t;
+}
+
+struct SplitCase {
+    const char* text;
+    const char* speaker;
+    const char* message;
+    const char* log;
+};
+
+class SpeakerSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SpeakerSplit, SplitsNameAndTextAndWritesTheLog) {
+    const auto& c = GetParam();
+    const SpokenLine line = lv::script::split_speaker(speakers(), sjis(c.text));
+    EXPECT_EQ(line.speaker, sjis(c.speaker));
+    EXPECT_EQ(line.message, sjis(c.message));
+    EXPECT_EQ(lv::script::log_entry(line), sjis(c.log));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeakerSplit,
+    ::testing::Values(
+        // A listed name and a bracket: name plate and the text inside the brackets.
+        SplitCase{"ミナ「おはよう」", "ミナ", "おはよう", "ミナ\n「おはよう」"},
+        // The bracket may come after more than the listed name.
+        SplitCase{"ミナの母「まあ」", "ミナの母", "まあ", "ミナの母\n「まあ」"},
+        // No closing bracket: the text runs to the end.
+        SplitCase{"ミナ「まだ続く", "ミナ", "まだ続く", "ミナ\n「まだ続く」"},
+        // A listed name without a bracket is narration.
+        SplitCase{"ミナは笑った。", "", "ミナは笑った。", "ミナは笑った。"},
+        // An unlisted name is narration even with a bracket.
+        SplitCase{"カイ「やあ」", "", "カイ「やあ」", "カイ「やあ」"},
+        // A name written with "・" shows as "・・・".
+        SplitCase{"・ソラ・「誰？」", "・ソラ・", "誰？", "・・・\n「誰？」"},
+        // An empty spoken text has no brackets in the log.
+        SplitCase{"僕「」", "僕", "", "僕\n"}));
+
+TEST(SpeakerSplit, BracketMustFollowAtLeastOneByte) {
+    lv::shell::ContentTables t;
+    t.speaker_names = {sjis("「")};
+    const SpokenLine line = lv::script::split_speaker(t, sjis("「はい」"));
+    EXPECT_TRUE(line.speaker.empty());
+    EXPECT_EQ(line.message, sjis("「はい」"));
+}
+
+TEST(SpeakerSplit, BracketBytesInsideAnotherCharacterDoNotCount) {
+    // "ミ" is 0x83 0x7E; "\x81" + "u" (0x75) inside "ミ\x81u" would be a byte-wise "「".
+    lv::shell::ContentTables t;
+    t.speaker_names = {sjis("ミ")};
+    const std::string text = sjis("ミ") + "\x82\x81" + "u" + sjis("「あ」");
+    const SpokenLine line = lv::script::split_speaker(t, text);
+    EXPECT_EQ(line.speaker, sjis("ミ") + "\x82\x81" + "u");
+    EXPECT_EQ(line.message, sjis("あ"));
+}
+
+TEST(FontInstruction, ChoosesTheSlotsTheScriptMayUse) {
+    const std::array<std::pair<int, int>, 5> slots = {{{0, 0}, {1, 2}, {2, 3}, {-1, 4}, {-2, 5}}};
+    for (auto [value, slot] : slots) EXPECT_EQ(lv::script::font_slot_for(value), slot) << value;
+    for (int value : {3, -3, 127, -128}) EXPECT_FALSE(lv::script::font_slot_for(value)) << value;
+}
+
+TEST(TransitionSpeedInstruction, StoresOneMoreUpToSix) {
+    const std::array<std::pair<int, int>, 6> cases = {
+        {{0, 1}, {1, 2}, {5, 6}, {6, 6}, {9, 6}, {255, 6}}};
+    for (auto [value, stored] : cases)
+        EXPECT_EQ(lv::script::next_transition_for(static_cast<uint8_t>(value)), stored) << value;
+}
+
+TEST(TransitionMode, StepHalvesWithEachSpeedIndex) {
+    const std::array<int, 9> steps = {256, 128, 64, 32, 16, 8, 4, 4, 4};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(lv::modes::transition_step(k), steps[k]) << k;
+}
+
+TEST(ShakeMode, OffsetsShrinkAndAlternate) {
+    const std::array<int, 15> offsets = {32, -28, -28, 24, 24, -20, -20, 16,
+                                         16, -12, -12, 8,  8,  -4,  -4};
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(lv::modes::shake_offset(n), offsets[n - 1]) << n;
+}
+
+TEST(MessageMode, CharacterPaceBySpeed) {
+    // Ticks since the last character at which the next one is added.
+    const std::array<std::pair<int, int>, 7> needed = {
+        {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {9, 5}}};
+    for (auto [speed, counter] : needed) {
+        EXPECT_TRUE(lv::modes::adds_character(speed, counter)) << speed;
+        if (counter > 1) EXPECT_FALSE(lv::modes::adds_character(speed, counter - 1)) << speed;
+    }
+}
+
+TEST(PlaceCursor, MovesBetweenItemsAndWraps) {
+    using lv::modes::Direction;
+    const std::array<lv::platform::Rect, 3> items = {
+        {{10, 10, 100, 20}, {10, 40, 100, 20}, {10, 70, 100, 20}}};
+    struct Case {
+        int x, y;
+        Direction d;
+        int item;  // expected target, -1 for none
+    };
+    const Case cases[] = {
+        {0, 0, Direction::Down, 0},    {0, 0, Direction::Right, 0},
+        {0, 0, Direction::Up, 2},      {0, 0, Direction::Left, 2},
+        {50, 50, Direction::Down, 2},  {50, 50, Direction::Up, 0},
+        {50, 80, Direction::Down, 0},  {50, 20, Direction::Up, 2},
+        {10, 20, Direction::Down, 0},  // on the edge: not inside, so none is current
+        {50, 50, Direction::None, -1},
+    };
+    for (const Case& c : cases) {
+        const auto p = lv::modes::next_item(items, c.x, c.y, c.d);
+        if (c.item < 0) {
+            EXPECT_FALSE(p);
+            continue;
+        }
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->x, items[c.item].x + 1);
+        EXPECT_EQ(p->y, items[c.item].y + 1);
+    }
+    EXPECT_FALSE(lv::modes::next_item({}, 0, 0, Direction::Down));
+}
+
+TEST(StoryTexts, AreTheShiftJisFormsOfTheirTexts) {
+    namespace t = lv::modes::texts;
+    const std::pair<std::string_view, const char*> texts[] = {
+        {t::kOpenQuote, "「"},      {t::kCloseQuote, "」"},        {t::kMiddleDot, "・"},
+        {t::kHiddenName, "・・・"}, {t::kChoiceCaption, "選択肢"}, {t::kPanel, "パネル"},
+        {t::kNoName, "NO NAME"}};
+    for (auto [bytes, utf8] : texts) EXPECT_EQ(std::string(bytes), sjis(utf8)) << utf8;
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 namespace lv {
 
 Engine::Engine(platform::Platform& platform, const EngineOptions& options)
-    : EngineBase(platform, options), frame_timer(platform, options.headless ? 0 : 1000) {}
+    : EngineBase(platform, options), frame_timer(platform, options.headless ? 0 : 300) {}
 
 Engine::~Engine() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
-// Paces the engine to a fixed frame period. Sleeps to within `spin_margin_us` of the
-// deadline and spins the rest, so the period is accurate without burning a core.
+// Paces the engine to a fixed frame period. Sleeps to within `spin_margin_us` (about
+// the scheduler's usual lateness) of the deadline and spins the rest, so the period is
+// accurate without burning a core.
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -12,7 +13,7 @@ class FrameTimer {
     static constexpr uint64_t kFramePeriodUs = 33333;  // 33.33 ms: about 30 ticks a second
 
     // A virtual clock needs no spinning: pass a margin of 0.
-    FrameTimer(platform::Clock& clock, uint64_t spin_margin_us = 1000)
+    FrameTimer(platform::Clock& clock, uint64_t spin_margin_us = 300)
         : clock_(clock), spin_margin_us_(spin_margin_us) {}
 
     // Waits until `period_us` after the previous wait's mark. The next mark is that

@@ -108,7 +108,9 @@ TEST(MessageMode, CharacterPaceBySpeed) {
         {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {9, 5}}};
     for (auto [speed, counter] : needed) {
         EXPECT_TRUE(lv::modes::adds_character(speed, counter)) << speed;
-        if (counter > 1) EXPECT_FALSE(lv::modes::adds_character(speed, counter - 1)) << speed;
+        if (counter > 1) {
+            EXPECT_FALSE(lv::modes::adds_character(speed, counter - 1)) << speed;
+        }
     }
 }
 

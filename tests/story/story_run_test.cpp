@@ -514,3 +514,67 @@ TEST(NewGame, CtrlNStartsTheStoryFromTheWaitingTitle) {
     EXPECT_EQ(json_value(r.state, "message_text"), "\"こんにちは、海がきれいだね\"");
     EXPECT_EQ(json_int(r.state, "mode_id"), 17);
 }
+
+// --- immediate instructions ------------------------------------------------------------
+
+struct ImmediateCase {
+    const char* name;
+    const char* lines;     // run before END
+    const char* expected;  // a fragment of the state dump
+};
+
+class Immediate : public ::testing::TestWithParam<ImmediateCase> {};
+
+TEST_P(Immediate, ChangesTheState) {
+    const ImmediateCase& c = GetParam();
+    const auto dir = make_game(std::string("immediate-") + c.name,
+                               std::string("label 0\n") + c.lines + "\n    END\n");
+    const auto r = run_headless(dir, 1, {}, {"--new-game"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(contains(r.state, c.expected)) << r.state;
+    EXPECT_EQ(json_value(r.state, "fault"), "\"\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Immediate,
+    ::testing::Values(
+        // The same pair twice is recorded once; one name records "NO NAME".
+        ImmediateCase{"seen_pictures",
+                      R"(LOAD_PICTURE 2, "イベント", "夕日"
+                         LOAD_PICTURE 2, "イベント", "夕日"
+                         LOAD_PICTURE 2, "イベント"
+                         LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME")",
+                      R"("seen_pictures":[["イベント","夕日"],["イベント","NO NAME"]])"},
+        ImmediateCase{"font", "SET_FONT 2", R"("font_slot":3)"},
+        ImmediateCase{"font_unknown_keeps", "SET_FONT -2\n SET_FONT 3", R"("font_slot":5)"},
+        ImmediateCase{"transition_speed_limit", "TRANSITION_SPEED 9", R"("next_transition":6)"},
+        // Presets: a white background, the character hidden again.
+        ImmediateCase{"presets",
+                      R"(LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME"
+                         PRESET 0, 2
+                         PRESET 1, 0)",
+                      R"("layers":[{"shown":true,"index":-1,"name":""},)"
+                      R"({"shown":false,"index":-1,"name":""},)"},
+        ImmediateCase{"character_layer_name", R"(LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME")",
+                      R"({"shown":true,"index":2,"name":"ハナ"})"},
+        // Eye-catch with four arguments: the background from the next two, no others.
+        ImmediateCase{
+            "eyecatch_four_arguments",
+            R"(LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME"
+                         SPECIAL_EFFECT 1, "一日目", "部屋", "NO NAME", "ハナ")",
+            R"("layers":[{"shown":true,"index":1,"name":""},)"
+            R"({"shown":false,"index":-1,"name":""},{"shown":false,"index":-1,"name":""}])"},
+        ImmediateCase{"effect_arguments_kept", R"(SPECIAL_EFFECT 9, "a", "b")",
+                      R"("effect_arguments":["a","b"])"},
+        ImmediateCase{"text_window_flag", R"(SPECIAL_EFFECT 3, "1")", R"("text_window_flag":true)"},
+        // The plain fade to white hides the upper layers and starts the transition.
+        ImmediateCase{
+            "plain_fade_white",
+            R"(LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME"
+                         SPECIAL_EFFECT 2, "1")",
+            R"("layers":[{"shown":true,"index":-1,"name":""},)"
+            R"({"shown":false,"index":-1,"name":""},{"shown":false,"index":-1,"name":""}])"},
+        ImmediateCase{"choices_discarded",
+                      "ADD_CHOICE 1, \"a\"\n CLEAR_CHOICES\n ADD_CHOICE 2, \"b\"",
+                      R"("choices":[{"text":"b","number":2}])"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include "script/ops/handler_support.h"
 #include "script/ops/instruction_handlers.h"
 #include "script/ops/presentation_ops.h"
+#include "script/ops/sound_ops.h"
 
 namespace lv::script {
 
@@ -23,6 +24,10 @@ constexpr std::array<GameMode, instruction_count> build_table() {
     t[op::TransitionSpeed] = op_transition_speed;
     t[op::SetFont] = op_set_font;
     t[op::Text] = op_text;
+    t[op::Bgm] = op_bgm;
+    t[op::BgmStop] = op_bgm_stop;
+    t[op::Se] = op_se;
+    t[op::Voice] = op_voice;
     t[op::Wait] = op_wait;
     t[op::ClickWait] = modes::click_wait;
     t[op::Unassigned] = op_unassigned;

@@ -1,6 +1,5 @@
-// Rows of the instruction table that do not run yet: the unassigned opcode, bytes beyond
-// the table, and the instructions whose subsystem (pictures, text, choices, sound) is
-// still to come. Each reads its operands like the real instruction, so a skipped one
+// Rows of the instruction table that do not run: the unassigned opcode, bytes beyond the
+// table, and any instruction whose subsystem is still to come. Each reads its operands like the real instruction, so a skipped one
 // (execute flag off) passes exactly as it will later.
 #include <string>
 

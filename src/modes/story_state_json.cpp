@@ -1,17 +1,17 @@
 #include "modes/story_state_json.h"
 
-#include "shell/sjis.h"
+#include "script/shift_jis.h"
 
 namespace lv::modes {
 
-using shell::sjis_to_utf8;
+using script::sjis_to_utf8_lossy;
 
 void write_story_state_json(Engine& e, shell::JsonWriter& j) {
     j.begin_object();
     j.key("choices").begin_array();
     for (const auto& c : e.choice_list)
         j.begin_object()
-            .field("text", sjis_to_utf8(c.text))
+            .field("text", sjis_to_utf8_lossy(c.text))
             .field("number", int{c.number})
             .end_object();
     j.end_array();
@@ -23,7 +23,7 @@ void write_story_state_json(Engine& e, shell::JsonWriter& j) {
         j.begin_object()
             .field("shown", l.shown)
             .field("index", l.index)
-            .field("name", sjis_to_utf8(l.name))
+            .field("name", sjis_to_utf8_lossy(l.name))
             .end_object();
     }
     j.end_array();
@@ -32,12 +32,12 @@ void write_story_state_json(Engine& e, shell::JsonWriter& j) {
     j.field("click_counter", c.overlay().click_counter());
     j.key("date").begin_object();
     j.field("counter", e.compositor.date().counter())
-        .field("first", sjis_to_utf8(e.compositor.date().first()))
-        .field("second", sjis_to_utf8(e.compositor.date().second()));
+        .field("first", sjis_to_utf8_lossy(e.compositor.date().first()))
+        .field("second", sjis_to_utf8_lossy(e.compositor.date().second()));
     j.end_object();
     j.field("text_window_flag", e.text_window_flag);
     j.key("effect_arguments").begin_array();
-    for (const auto& a : e.effect_arguments) j.value(sjis_to_utf8(a));
+    for (const auto& a : e.effect_arguments) j.value(sjis_to_utf8_lossy(a));
     j.end_array();
 
     const auto& t = e.content;

@@ -2,10 +2,10 @@
 
 #include "modes/story_state_json.h"
 #include "platform/headless/headless_platform.h"
+#include "script/ops/script_state_json.h"
+#include "script/shift_jis.h"
 #include "shell/engine.h"
 #include "shell/json_writer.h"
-#include "script/ops/script_state_json.h"
-#include "shell/sjis.h"
 
 namespace lv {
 
@@ -26,7 +26,7 @@ const char* answer_name(platform::MessageBoxResult r) {
 }  // namespace
 
 std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headless) {
-    using shell::sjis_to_utf8;
+    using script::sjis_to_utf8_lossy;
     shell::JsonWriter j;
     j.begin_object();
     j.field("mode_id", static_cast<int>(e.mode_id));
@@ -41,17 +41,17 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     j.field("force_voice", e.force_voice);
     j.field("text_position", e.text_position);
     j.field("ending_seen", static_cast<int>(e.ending_seen));
-    j.field("speaker_name", sjis_to_utf8(e.speaker_name));
-    j.field("message_text", sjis_to_utf8(e.message_text));
+    j.field("speaker_name", sjis_to_utf8_lossy(e.speaker_name));
+    j.field("message_text", sjis_to_utf8_lossy(e.message_text));
     j.key("message_log").begin_array();
-    for (const auto& m : e.message_log) j.value(sjis_to_utf8(m));
+    for (const auto& m : e.message_log) j.value(sjis_to_utf8_lossy(m));
     j.end_array();
     j.key("choice_list").begin_array();
-    for (const auto& c : e.choice_list) j.value(sjis_to_utf8(c.text));
+    for (const auto& c : e.choice_list) j.value(sjis_to_utf8_lossy(c.text));
     j.end_array();
     j.key("seen_pictures").begin_array();
     for (const auto& [a, b] : e.seen_pictures)
-        j.begin_array().value(sjis_to_utf8(a)).value(sjis_to_utf8(b)).end_array();
+        j.begin_array().value(sjis_to_utf8_lossy(a)).value(sjis_to_utf8_lossy(b)).end_array();
     j.end_array();
 
     j.key("menu").begin_array();
@@ -73,7 +73,7 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
         .field("cg_all", e.debug.cg_all)
         .field("debug_window", e.debug.debug_window);
     j.end_object();
-    j.field("debug_status", sjis_to_utf8(e.debug_status));
+    j.field("debug_status", sjis_to_utf8_lossy(e.debug_status));
 
     j.key("settings");
     write_settings_json(e, j);
@@ -119,13 +119,17 @@ void write_sound_state_json(const audio::SoundState& s, shell::JsonWriter& j) {
     j.begin_object();
     j.field("device", s.device);
     j.field("voice_archive", s.voice_archive).field("voice_entry", s.voice_entry);
-    j.field("voice_entry_name", shell::sjis_to_utf8(s.voice_entry_name));
+    j.field("voice_entry_name", script::sjis_to_utf8_lossy(s.voice_entry_name));
     j.field("voice_number", s.voice_number).field("extra_voice_row", s.extra_voice_row);
     j.field("voice_playing", s.voice_playing);
-    j.field("se_archive", s.se_archive).field("se_entry", s.se_entry).field("se_playing", s.se_playing);
+    j.field("se_archive", s.se_archive)
+        .field("se_entry", s.se_entry)
+        .field("se_playing", s.se_playing);
     j.field("voice_volume", s.voice_volume).field("se_volume", s.se_volume);
     j.field("music_index", s.music_index).field("music_playing", s.music_playing);
-    j.field("music_loop", s.music_loop).field("direct_music", s.direct_music).field("no_bgm", s.no_bgm);
+    j.field("music_loop", s.music_loop)
+        .field("direct_music", s.direct_music)
+        .field("no_bgm", s.no_bgm);
     j.key("mixer_lines");
     write_lines(s.lines, j);
     j.key("captured_lines");
@@ -142,7 +146,7 @@ void write_settings_json(Engine& e, shell::JsonWriter& j) {
     j.field("keep_window_mode", int{s.keep_window_mode});
     j.field("message_speed", int{s.message_speed}).field("effect_speed", int{s.effect_speed});
     j.field("antialias_level", s.antialias_level).field("drop_shadow", int{s.drop_shadow});
-    j.field("font_face", shell::sjis_to_utf8(persist::text_of(s.font_face)));
+    j.field("font_face", script::sjis_to_utf8_lossy(persist::text_of(s.font_face)));
     j.field("windowed", int{s.windowed}).field("confirm_exit", int{s.confirm_exit});
     j.field("confirm_new_game", int{s.confirm_new_game});
     j.field("speaker_volume", s.speaker_volume).field("midi_volume", s.midi_volume);
@@ -159,10 +163,10 @@ void write_settings_json(Engine& e, shell::JsonWriter& j) {
     j.field("auto_save_on", int{s.auto_save_on}).field("auto_save_slot", s.auto_save_slot);
     j.field("last_saved_slot", s.last_saved_slot)
         .field("last_any_saved_slot", s.last_any_saved_slot);
-    j.field("auto_save_comment", shell::sjis_to_utf8(persist::text_of(s.auto_save_comment)));
-    j.field("save_comment", shell::sjis_to_utf8(persist::text_of(s.save_comment)));
+    j.field("auto_save_comment", script::sjis_to_utf8_lossy(persist::text_of(s.auto_save_comment)));
+    j.field("save_comment", script::sjis_to_utf8_lossy(persist::text_of(s.save_comment)));
     j.field("pad_enabled", int{s.pad_enabled});
-    j.field("pad_name", shell::sjis_to_utf8(persist::text_of(s.pad_name)));
+    j.field("pad_name", script::sjis_to_utf8_lossy(persist::text_of(s.pad_name)));
     j.key("pad_assignment").begin_array();
     for (int32_t a : s.pad_assignment) j.value(a);
     j.end_array();

@@ -347,18 +347,6 @@ bool get_list(const toml::table& t, const char* key, std::vector<uint32_t>& out,
     return true;
 }
 
-bool compression_id(std::string_view name, uint32_t& id) {
-    if (name == "stored")
-        id = 0;
-    else if (name == "zlib")
-        id = 1;
-    else if (name == "bzip2")
-        id = 2;
-    else
-        return false;
-    return true;
-}
-
 bool read_part(const toml::table& t, const std::filesystem::path& base, uint32_t frame_count,
                uint32_t format_id, int level, const std::string& where, AnimePart& part,
                std::string& error) {
@@ -489,7 +477,7 @@ bool pack_anime_archive(const std::string& manifest_path, const std::string& out
         uint32_t format_id = 1;
         int level = 9;
         if (const auto c = (*t)["compression"].value<std::string>();
-            c && !compression_id(*c, format_id)) {
+            c && !compression::format_id_from_name(*c, format_id)) {
             error = where + ": compression is stored, zlib or bzip2";
             return false;
         }

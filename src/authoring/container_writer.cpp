@@ -86,4 +86,16 @@ void compress(uint32_t format_id, std::span<const uint8_t> input, int level,
     }
 }
 
+bool format_id_from_name(std::string_view name, uint32_t& id) {
+    if (name == "stored")
+        id = kStored;
+    else if (name == "zlib")
+        id = kZlib;
+    else if (name == "bzip2")
+        id = kBzip2;
+    else
+        return false;
+    return true;
+}
+
 }  // namespace lv::compression

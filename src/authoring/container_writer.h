@@ -6,6 +6,7 @@
 // input's checksum, so the same input always gives the same file.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "persist/compression.h"
@@ -28,5 +29,8 @@ void compress_bzip2(std::span<const uint8_t> input, int level, std::vector<uint8
 // `out` is replaced only on success.
 void compress(uint32_t format_id, std::span<const uint8_t> input, int level,
               std::vector<uint8_t>& out);
+
+// The format id of a manifest's name for it: "stored" 0, "zlib" 1, "bzip2" 2.
+bool format_id_from_name(std::string_view name, uint32_t& id);
 
 }  // namespace lv::compression

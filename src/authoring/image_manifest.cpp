@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "authoring/container_writer.h"
 #include "script/shift_jis.h"
 
 namespace lv::authoring {
@@ -20,18 +21,6 @@ const char* format_name(uint32_t id) {
         default:
             return "stored";
     }
-}
-
-bool format_id(std::string_view name, uint32_t& id) {
-    if (name == "stored")
-        id = 0;
-    else if (name == "zlib")
-        id = 1;
-    else if (name == "bzip2")
-        id = 2;
-    else
-        return false;
-    return true;
 }
 
 std::string to_hex(std::string_view bytes) {
@@ -175,7 +164,7 @@ bool read_image_manifest(const std::string& path, ImageManifest& manifest, std::
         ok = ok && get_int(*t, "word0", e.word0, why) && get_int(*t, "word1", e.word1, why);
         if (ok) {
             const std::string comp = (*t)["compression"].value_or(std::string("zlib"));
-            if (!format_id(comp, e.format_id)) {
+            if (!compression::format_id_from_name(comp, e.format_id)) {
                 why = "compression must be stored, zlib or bzip2";
                 ok = false;
             }

@@ -109,6 +109,19 @@ class Engine : public EngineBase {
     std::vector<std::string> effect_arguments;
     // --- end story ---
 
+    // --- map ---
+    // One map destination: who is there (Shift-JIS, empty when nobody) and its label.
+    struct MapDestination {
+        std::string name;
+        int32_t label = 0;
+    };
+    // Set by the map system calls before the map modes run.
+    std::array<MapDestination, 8> map_destinations{};
+    // --- end map ---
+
+    // --- title and ending ---
+    // --- end title and ending ---
+
     // --- game state ---------------------------------------------------------------
     uint8_t ending_seen = 0;
     int32_t next_transition = 0;

@@ -1,6 +1,8 @@
 #include "shell/state_dump.h"
 
+#include "modes/map_state_json.h"
 #include "modes/story_state_json.h"
+#include "modes/title_state_json.h"
 #include "platform/headless/headless_platform.h"
 #include "script/ops/script_state_json.h"
 #include "script/shift_jis.h"
@@ -180,6 +182,10 @@ void write_subsystem_state_json(Engine& e, shell::JsonWriter& j) {
     write_sound_state_json(e.sound.state(), j);
     j.key("story");
     modes::write_story_state_json(e, j);
+    j.key("map");
+    modes::write_map_state_json(e, j);
+    j.key("title");
+    modes::write_title_state_json(e, j);
 }
 
 }  // namespace lv

@@ -1,9 +1,60 @@
 #include "modes/title_state_json.h"
 
+#include "graphics/title_screen.h"
+#include "modes/ending_modes.h"
+#include "script/shift_jis.h"
 #include "shell/engine.h"
 
 namespace lv::modes {
 
-void write_title_state_json(Engine&, shell::JsonWriter& j) { j.begin_object().end_object(); }
+void write_title_state_json(Engine& e, shell::JsonWriter& j) {
+    j.begin_object();
+    j.field("hovered_button", e.title_hovered);
+    j.key("buttons").begin_array();
+    for (const platform::Rect& r : graphics::title_button_rects(e.compositor))
+        j.begin_object()
+            .field("x", r.x)
+            .field("y", r.y)
+            .field("w", r.w)
+            .field("h", r.h)
+            .end_object();
+    j.end_array();
+    const graphics::AnimeArchive& a = e.anime_archive;
+    j.field("anime_archive", a.path());
+    j.field("anime_archive_open", a.is_open());
+    j.field("anime_entries", static_cast<int64_t>(a.entry_count()));
+    const graphics::AnimationPlayer& p = e.animation;
+    j.field("animation_index", p.index());
+    j.field("animation_name", script::sjis_to_utf8_lossy(p.header().name));
+    j.field("animation_parts", static_cast<int64_t>(p.part_count()));
+    j.field("animation_frames", static_cast<int64_t>(p.frame_count()));
+    // Mode-specific meaning of the counters, spelled out for the title and ending modes.
+    switch (e.mode_id) {
+        case 52:
+            j.field("jingle_frame", e.mode_counter);
+            break;
+        case 54:
+            j.field("fade_in_level", e.mode_counter).field("fade_out_level", e.mode_phase);
+            j.field("choice", e.mode_choice);
+            break;
+        case 57: {
+            const bool fading = e.mode_choice <= 254;
+            j.field("ending_fading", fading);
+            j.field("ending_position", e.mode_counter);
+            if (e.mode_counter >= 0 && static_cast<size_t>(e.mode_counter) < kEndingArchives.size())
+                j.field("ending_archive",
+                        std::string(kEndingArchives[static_cast<size_t>(e.mode_counter)]));
+            if (!fading) j.field("ending_frame", e.mode_phase);
+            j.field("frame_debt_ms", e.mode_aux_real);
+            break;
+        }
+        case 58:
+            j.field("after_ending_level", e.mode_counter);
+            break;
+        default:
+            break;
+    }
+    j.end_object();
+}
 
 }  // namespace lv::modes

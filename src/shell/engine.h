@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/animation_player.h"
+#include "graphics/anime_archive.h"
 #include "graphics/compositor.h"
 #include "script/flag_store.h"
 #include "script/read_map.h"
@@ -120,6 +122,12 @@ class Engine : public EngineBase {
     // --- end map ---
 
     // --- title and ending ---
+    // The animation archive (anime/anime_c.pcd, or the ending's archive being played)
+    // and the animation loaded from it for the logo jingle and the ending.
+    graphics::AnimeArchive anime_archive;
+    graphics::AnimationPlayer animation;
+    // The title button under the mouse on the last title tick (1..5), 0 for none.
+    int32_t title_hovered = 0;
     // --- end title and ending ---
 
     // --- game state ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "modes/story_content.h"
+#include "modes/title_modes.h"
 #include "persist/file_handle.h"
 #include "persist/system_data.h"
 #include "script/ops/dispatcher.h"
@@ -100,9 +101,11 @@ bool Engine::start_up() {
     modes::load_story_content(*this);
     sound.open_voice_archive(audio::SoundSystem::kMainVoiceArchive);
     sound.open_se_archive(audio::SoundSystem::kSeArchive);
+    anime_archive.set_error_reporter([this](const std::string& text) { message_box(text); });
     reset_game_state();
     mode_id = 0;
-    not_available("animation archive");
+    // A missing archive is not reported: the jingle then ends at once.
+    anime_archive.open(modes::kLogoArchivePath);
     return true;
 }
 
@@ -121,6 +124,8 @@ bool Engine::load_scenario() {
 
 void Engine::reset_game_state() {
     compositor.reset();
+    animation.clear();
+    anime_archive.open(modes::kLogoArchivePath);
     current_mode = nullptr;
     choice_list.clear();
     script::reset_interpreter(*this);
@@ -171,9 +176,7 @@ void Engine::return_to_title() {
     menu.enable(shell::cmd::HideWindow, false);
     menu.enable(shell::cmd::Save, false);
     menu.enable(shell::cmd::SkipRead, false);
-    // The title sequence (logo jingle, title screen) is not built yet: the engine waits.
-    not_available("title sequence");
-    current_mode = nullptr;
+    current_mode = modes::jingle_set_up;
 }
 
 namespace {

@@ -1,9 +1,46 @@
 #include "modes/map_state_json.h"
 
+#include "modes/map_modes.h"
+#include "script/shift_jis.h"
 #include "shell/engine.h"
 
 namespace lv::modes {
 
-void write_map_state_json(Engine&, shell::JsonWriter& j) { j.begin_object().end_object(); }
+namespace {
+// Which map mode the engine runs, if any.
+const char* map_phase(const Engine& e) {
+    if (e.current_mode == map_entry) return "entry";
+    if (e.current_mode == free_map) return "free";
+    if (e.current_mode == closed_map) return "closed";
+    if (e.current_mode == map_exit) return "exit";
+    return "none";
+}
+}  // namespace
+
+void write_map_state_json(Engine& e, shell::JsonWriter& j) {
+    j.begin_object();
+    j.field("phase", map_phase(e));
+    j.field("kind", e.mode_choice);
+    const bool on_map = e.current_mode == free_map || e.current_mode == closed_map;
+    j.field("hovered", on_map ? e.mode_aux[kHoveredSlot] : 0);
+    j.key("destinations").begin_array();
+    for (const auto& d : e.map_destinations)
+        j.begin_object()
+            .field("name", script::sjis_to_utf8_lossy(d.name))
+            .field("label", d.label)
+            .end_object();
+    j.end_array();
+    j.key("closed").begin_array();
+    for (int i = 0; i < graphics::kMapDestinations; ++i)
+        j.value(e.flags.normal(kClosedFlagFirst + i) != 0);
+    j.end_array();
+    j.key("offered").begin_array();
+    const graphics::MapUsable usable =
+        e.mode_choice == kFreeMapKind ? free_map_usable(e) : closed_map_usable(e);
+    for (bool u : usable) j.value(u);
+    j.end_array();
+    j.field("mask_loaded", !e.compositor.mask().empty());
+    j.end_object();
+}
 
 }  // namespace lv::modes

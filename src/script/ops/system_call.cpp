@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/map_modes.h"
 #include "script/decimal_value.h"
 #include "script/ops/handler_support.h"
 #include "script/ops/instruction_handlers.h"
@@ -27,8 +28,37 @@ void report_missing_arguments(Engine& e, int32_t sub) {
 struct Call {
     Engine& e;
     std::vector<std::string> args;  // Shift-JIS, as read
+    // A mode was installed that continues the script itself: no dispatch follows.
+    bool mode_started = false;
     int32_t value(size_t i) const { return decimal_value(args[i]); }
+    // A string the call may lack reads as empty (its value 0).
+    std::string arg(size_t i) const { return i < args.size() ? args[i] : std::string(); }
+    int32_t value_or_zero(size_t i) const { return i < args.size() ? value(i) : 0; }
 };
+
+// Subs 1 and 5: (name, label) pairs after the sub number; with only seven pairs the
+// eighth destination is empty. Sub 6: four strings per destination, the first pair when
+// its selector flag is set, else the second.
+bool start_map(Call& c, int32_t sub) {
+    const size_t n = c.args.size();
+    const size_t needed = sub == 6 ? 33 : 15;
+    if (n < needed) {
+        report_missing_arguments(c.e, sub);
+        return true;
+    }
+    auto& destinations = c.e.map_destinations;
+    for (size_t k = 0; k < destinations.size(); ++k) {
+        size_t first = 1 + 2 * k;
+        if (sub == 6) {
+            first = 1 + 4 * k;
+            if (c.e.flags.normal(kSelectorFlags + static_cast<int32_t>(k)) == 0) first += 2;
+        }
+        destinations[k] = {c.arg(first), c.value_or_zero(first + 1)};
+    }
+    modes::start_map(c.e, sub);
+    c.mode_started = true;
+    return true;
+}
 
 // Moves to a label picked by a map flag and marks it visited. As a call, the position
 // after the system call is pushed first.
@@ -84,8 +114,8 @@ bool maximum_test(Call& c) {
     return true;
 }
 
-// The sub-operations whose subsystems (map screen, ending) are not built
-// yet check their arguments as the game does and then stop with a report.
+// A sub-operation whose subsystem (the ending) is not built yet checks its arguments as
+// the game does and then stops with a report.
 bool not_built(Call& c, int32_t sub, bool enough, const char* what) {
     if (!enough) {
         report_missing_arguments(c.e, sub);
@@ -111,7 +141,7 @@ bool run(Call& c) {
             c.e.compositor.set_date(std::string_view(c.args[1]), std::string_view(c.args[2]));
             return true;
         case 1:
-            return not_built(c, 1, n >= 15, "free map");
+            return start_map(c, 1);
         case 2:
             return not_built(c, 2, n >= 2, "ending");
         case 3:
@@ -125,9 +155,9 @@ bool run(Call& c) {
             return true;
         }
         case 5:
-            return not_built(c, 5, n >= 15, "map with closed destinations");
+            return start_map(c, 5);
         case 6:
-            return not_built(c, 6, n >= 33, "map with alternative entries");
+            return start_map(c, 6);
         case 7: {
             int32_t all_closed = 1;
             for (int k = 0; k < kDestinations; ++k)
@@ -166,6 +196,7 @@ bool op_system_call(Engine& e) {
     if (e.execute_flag) {
         if (call.args.empty()) return stop_script(e, "引数のないシステムコールです");
         if (!run(call)) return true;
+        if (call.mode_started) return false;
     }
     return continue_script(e);
 }

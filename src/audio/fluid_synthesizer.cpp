@@ -17,6 +17,9 @@ FluidSynthesizer::FluidSynthesizer() {
     fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
     fluid_settings_setnum(settings_, "synth.gain", 0.5);
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+    // Sample data is read when a program first selects it, not all at start-up: the
+    // whole SoundFont would delay the first frame by a tenth of a second or more.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     // The file player follows the samples rendered, so it keeps time with the mixer.
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     synth_ = new_fluid_synth(settings_);

@@ -1,12 +1,12 @@
 // The real back-end: SDL2 window and renderer, SDL audio, a Dear ImGui menu bar drawn
 // above the picture, and message boxes. Only this folder sees SDL and ImGui.
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/sdl/menu_font.h"
 #include "platform/sdl_platform_factory.h"
 
 extern char** environ;
@@ -60,23 +61,13 @@ int vk_from_sdl(SDL_Keycode k) {
     }
 }
 
-std::string japanese_font_path() {
-    std::string path;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return path;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    FcConfigDestroy(config);
-    return path;
+// Without a GPU device the GL renderer runs on the processor (llvmpipe) and costs more,
+// at start-up and per frame, than SDL's own software renderer writing to the window.
+bool has_gpu_device() {
+    for (int i = 128; i < 136; ++i)
+        if (::access(("/dev/dri/renderD" + std::to_string(i)).c_str(), R_OK | W_OK) == 0)
+            return true;
+    return false;
 }
 
 // Strips the "(&X)" mnemonic marker for display: "セーブ(&S)" shows as "セーブ(S)".
@@ -126,8 +117,12 @@ class SdlPlatform final : public Platform {
                                    width * scale_, height * scale_ + kMenuBarHeight,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+        const bool gpu = has_gpu_device();
+        if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return false;
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -136,10 +131,7 @@ class SdlPlatform final : public Platform {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        std::string font = japanese_font_path();
-        if (!font.empty())
-            io.Fonts->AddFontFromFileTTF(font.c_str(), 14.0f, nullptr,
-                                         io.Fonts->GetGlyphRangesJapanese());
+        font_loaded_ = menu_font_.load();
         ImGui::StyleColorsLight();
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
         ImGui_ImplSDLRenderer_Init(renderer_);
@@ -416,6 +408,7 @@ class SdlPlatform final : public Platform {
         const SDL_Rect d = picture_rect();
         SDL_RenderCopy(renderer_, texture_, nullptr, &d);
         if (imgui_up_) {
+            update_menu_font();
             ImGui_ImplSDLRenderer_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
@@ -424,6 +417,16 @@ class SdlPlatform final : public Platform {
             ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
         }
         SDL_RenderPresent(renderer_);
+    }
+
+    void update_menu_font() {
+        if (!font_loaded_) return;
+        if (menus_ && menu_visible_)
+            for (const auto& m : *menus_) {
+                menu_font_.require(m.title);
+                for (const auto& item : m.items) menu_font_.require(item.text);
+            }
+        if (menu_font_.rebuild_if_needed()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
     }
 
     void shutdown_window() {
@@ -456,6 +459,8 @@ class SdlPlatform final : public Platform {
     SDL_Texture* texture_ = nullptr;
     bool fullscreen_ = false;
     bool menu_visible_ = true;
+    MenuFont menu_font_;
+    bool font_loaded_ = false;
     const std::vector<MenuView>* menus_ = nullptr;
     std::deque<InputEvent> pending_;
     SDL_AudioDeviceID audio_dev_ = 0;

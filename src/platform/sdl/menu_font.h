@@ -1,0 +1,30 @@
+#pragma once
+// The Japanese font of the menu bar. Its atlas holds only the characters the menus and
+// dialogs really show (ASCII and kana always, others as texts arrive): the full
+// Japanese range would cost tens of milliseconds of rasterising at every start.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lv::platform {
+
+class MenuFont {
+  public:
+    // Finds the font through fontconfig and reads it. False: ImGui's own font is used.
+    bool load();
+    // Makes sure every character of `utf8` is in the next atlas.
+    void require(std::string_view utf8);
+    // Rebuilds the atlas if characters were added since the last build; call before an
+    // ImGui frame begins. True when the renderer's font texture must be made again.
+    bool rebuild_if_needed();
+
+  private:
+    std::vector<uint8_t> data_;
+    std::set<uint32_t> codepoints_;
+    bool dirty_ = true;
+    std::vector<uint16_t> ranges_;
+};
+
+}  // namespace lv::platform

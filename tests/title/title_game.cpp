@@ -1,0 +1,194 @@
+#include "title_game.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "authoring/anime_archive_writer.h"
+#include "authoring/image_archive_writer.h"
+#include "authoring/mask_writer.h"
+#include "authoring/sound_archive_writer.h"
+#include "modes/title_modes.h"
+#include "persist/system_data.h"
+#include "script/shift_jis.h"
+#include "support/game_folder.h"
+
+namespace lv::test::title {
+
+using authoring::ImageArchiveEntry;
+using graphics::PixelRect;
+
+const char* const kStartScenario = R"(
+label 0
+    PUSH 7
+    POP_FLAG 5
+    TEXT "はじまり"
+    CLICK_WAIT
+    END
+)";
+
+platform::Rect button_rect(int n) {
+    return {100, 100 + 50 * (n - 1), 200, 40};
+}
+
+namespace {
+
+std::string sjis(const std::string& utf8) {
+    return script::utf8_to_sjis(utf8).value();
+}
+
+ImageArchiveEntry picture(const std::string& part_utf8, PixelRect rect, uint32_t colour) {
+    ImageArchiveEntry e;
+    e.name = sjis("スタート画面") + ".bmp";
+    e.part_name = sjis(part_utf8);
+    e.rect = rect;
+    e.word0 = static_cast<uint32_t>(rect.width());
+    e.word1 = static_cast<uint32_t>(rect.height());
+    e.pixels.assign(static_cast<size_t>(rect.width()) * rect.height(), colour);
+    e.format_id = 0;
+    return e;
+}
+
+// Written in UTF-8 here on purpose: the runtime's Shift-JIS constants must match.
+std::vector<ImageArchiveEntry> title_entries() {
+    std::vector<ImageArchiveEntry> out;
+    out.push_back(picture("レイヤー8", {0, 0, 640, 480}, kBackground));
+    const char* labels[5] = {"はじめから", "つづきから", "ｃｇモード", "サウンドモード", "終了"};
+    for (int i = 0; i < 5; ++i) {
+        const platform::Rect r = button_rect(i + 1);
+        const PixelRect p{r.x, r.y, r.x + r.w, r.y + r.h};
+        const std::string l = labels[i];
+        out.push_back(picture(l, p, 0x00000000u));
+        out.push_back(picture(l + "(通常)", p, kNormal));
+        out.push_back(picture(l + "(青)", p, kHighlighted));
+        out.push_back(picture(l + "(赤)", p, kPressed));
+    }
+    return out;
+}
+
+authoring::AnimePart full_part(PixelRect rect, uint32_t colour, size_t frames) {
+    authoring::AnimePart p;
+    p.rect = rect;
+    p.pixels.assign(static_cast<size_t>(rect.width()) * rect.height(), colour);
+    p.frames.assign(frames, authoring::AnimeFrame{0, 1, rect.left, rect.top, 255});
+    p.format_id = 1;
+    p.level = 1;
+    return p;
+}
+
+void write_anime(const std::string& path, const std::string& name, std::vector<uint32_t> times,
+                 PixelRect rect, uint32_t colour) {
+    authoring::AnimeEntry e;
+    e.name = name;
+    e.parts.push_back(full_part(rect, colour, times.size()));
+    e.frame_times = std::move(times);
+    std::string error;
+    EXPECT_TRUE(authoring::write_anime_archive(path, {e}, error)) << error;
+}
+
+}  // namespace
+
+std::string make_game(const std::string& name, const std::string& scenario,
+                      const GameOptions& options) {
+    const std::string dir = make_temp_dir("lv-title-" + name);
+    write_scenario(dir, scenario);
+    write_file(dir + "/anime/.keep", "");
+    write_file(dir + "/Image/.keep", "");
+    std::string error;
+    EXPECT_TRUE(authoring::write_image_archive(dir + "/Image/sys_c.pcd", title_entries(), error))
+        << error;
+    const auto mask = authoring::build_mask_file(
+        authoring::make_mask_pattern(authoring::MaskPattern::LeftToRight, 640, 480));
+    write_file(dir + "/Image/mask.mst", std::string(mask.begin(), mask.end()));
+    if (options.logo)
+        write_anime(dir + "/anime/anime_c.pcd", "LOGO",
+                    std::vector<uint32_t>(options.logo_frames, options.logo_time),
+                    {270, 190, 370, 290}, kLogo);
+    for (const EndingArchive& a : options.ending)
+        write_anime(dir + "/anime/" + a.file + "_c.pcd", "END", a.frame_times, {0, 0, 640, 480},
+                    a.colour);
+
+    const std::string ogg = read_file(LV_TEST_DATA "/audio/short_mono.ogg");
+    EXPECT_FALSE(ogg.empty());
+    const auto se = authoring::build_sound_archive(
+        {{"JINGLE", std::vector<uint8_t>(ogg.begin(), ogg.end())}}, error);
+    EXPECT_FALSE(se.empty()) << error;
+    write_file(dir + "/SE/SE_b.vbd", std::string(se.begin(), se.end()));
+    write_file(dir + "/content.toml", "[jingle]\nse = \"JINGLE\"\n");
+
+    persist::SystemData data;
+    data.settings.confirm_exit = options.confirm_exit ? 1 : 0;
+    data.ending_seen = options.ending_seen;
+    EXPECT_TRUE(persist::save_system_data(dir + "/" + persist::kSystemDataFileName, data, 1));
+    return dir;
+}
+
+int64_t json_int(const std::string& json, const std::string& key, const std::string& section) {
+    size_t from = 0;
+    if (!section.empty()) {
+        from = json.find("\"" + section + "\":");
+        if (from == std::string::npos) return INT64_MIN;
+    }
+    const std::string k = "\"" + key + "\":";
+    const size_t at = json.find(k, from);
+    if (at == std::string::npos) return INT64_MIN;
+    return std::stoll(json.substr(at + k.size(), 24));
+}
+
+bool contains(const std::string& hay, const std::string& needle) {
+    return hay.find(needle) != std::string::npos;
+}
+
+platform::InputEvent mouse_event(platform::InputEvent::Type type, int x, int y) {
+    platform::InputEvent ev;
+    ev.type = type;
+    ev.vk = platform::vk::LButton;
+    ev.x = x;
+    ev.y = y;
+    return ev;
+}
+
+TitleRun::TitleRun(const std::string& dir) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) old_dir_ = cwd;
+    EXPECT_EQ(chdir(dir.c_str()), 0);
+    EngineOptions o;
+    o.headless = true;
+    engine_ = std::make_unique<Engine>(platform_, o);
+    platform_.open_window("title", 640, 480);
+    EXPECT_TRUE(engine_->start_up());
+    engine_->return_to_title();
+}
+
+TitleRun::~TitleRun() {
+    engine_->destroy_window();
+    engine_.reset();
+    platform_.release_waiters();
+    if (!old_dir_.empty()) {
+        EXPECT_EQ(chdir(old_dir_.c_str()), 0);
+    }
+}
+
+void TitleRun::tick(std::initializer_list<platform::InputEvent> events) {
+    for (const auto& ev : events) platform_.push_event(ev);
+    platform::InputEvent ev;
+    while (platform_.poll_event(ev)) engine_->on_event(ev);
+    engine_->tick();
+}
+
+void TitleRun::click(int x, int y) {
+    using T = platform::InputEvent::Type;
+    tick({mouse_event(T::MouseMove, x, y), mouse_event(T::MouseDown, x, y)});
+    tick({mouse_event(T::MouseUp, x, y)});
+}
+
+bool TitleRun::tick_until_menu(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (engine_->mode_id == modes::kTitleScreenMode && engine_->mode_phase == 0 &&
+            engine_->mode_counter >= 256)
+            return true;
+        tick();
+    }
+    return false;
+}
+
+}  // namespace lv::test::title

@@ -1,0 +1,110 @@
+// The program run headless without --new-game: the logo jingle, then the title screen,
+// and what each button does.
+#include <gtest/gtest.h>
+
+#include "support/game_folder.h"
+#include "title_game.h"
+
+namespace lv::test::title {
+namespace {
+
+// Four logo frames (ticks 0-3), the title from tick 4, seven fade frames (ticks 4-10),
+// the buttons from tick 11.
+constexpr int kMenuTick = 11;
+
+std::string click_on(int tick, int button) {
+    return std::to_string(tick) + " click " + std::to_string(button_x(button)) + " " +
+           std::to_string(button_y(button));
+}
+
+TEST(TitleRun, StartRunsTheScriptFromItsBeginning) {
+    const auto dir = make_game("start", kStartScenario);
+    const auto r = run_headless(dir, kMenuTick + 12, {click_on(kMenuTick, 1)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(contains(r.state, R"("message_text":"はじまり")")) << r.state;
+    EXPECT_EQ(json_int(r.state, "5", "normal"), 7) << r.state;
+    EXPECT_EQ(json_int(r.state, "mode_id"), 17) << "waiting for a click after the message";
+    // Save, skip and hide-window are enabled again for play.
+    EXPECT_TRUE(contains(r.state, R"j("command":40002,"text":"セーブ(&S)","enabled":true)j"))
+        << r.state;
+    EXPECT_TRUE(contains(r.state, R"("not_available":[])")) << r.state;
+}
+
+TEST(TitleRun, AClickBeforeTheButtonsShowIsNotAChoice) {
+    const auto dir = make_game("early", kStartScenario);
+    // Pressed and released during the fade-in (ticks 6, 7).
+    const auto r = run_headless(dir, kMenuTick + 10, {click_on(6, 1)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(json_int(r.state, "mode_id"), 54) << r.state;
+    EXPECT_EQ(json_int(r.state, "choice", "title"), 0) << r.state;
+}
+
+TEST(TitleRun, ContinueWithoutALoadDialogLeavesTheTitleWaiting) {
+    const auto dir = make_game("continue", kStartScenario);
+    const auto r = run_headless(dir, kMenuTick + 10, {click_on(kMenuTick, 2)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(contains(r.state, R"("not_available":["load dialog"])")) << r.state;
+    EXPECT_EQ(json_int(r.state, "mode_id"), 54) << r.state;
+    EXPECT_EQ(json_int(r.state, "fade_out_level", "title"), 0) << "no fade-out";
+    EXPECT_EQ(json_int(r.state, "hovered_button", "title"), 2);
+
+    // And a later start still works.
+    const auto later =
+        run_headless(dir, kMenuTick + 30, {click_on(kMenuTick, 2), click_on(kMenuTick + 5, 1)});
+    EXPECT_TRUE(contains(later.state, R"("message_text":"はじまり")")) << later.state;
+}
+
+struct ExtraCase {
+    int button;
+    const char* reported;
+};
+
+class TitleExtras : public ::testing::TestWithParam<ExtraCase> {};
+
+// The gallery and the music room are not built: reported, then the title starts again.
+TEST_P(TitleExtras, AreReportedAndTheTitleComesBack) {
+    const auto dir = make_game("extras", kStartScenario);
+    // Released on tick 12; six fade-out frames (ticks 13-18); on tick 19 the title is
+    // left and set up again, with its first fade-in frame.
+    const auto r = run_headless(dir, 20, {click_on(kMenuTick, GetParam().button)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(contains(r.state, std::string(R"("not_available":[")") + GetParam().reported))
+        << r.state;
+    EXPECT_EQ(json_int(r.state, "mode_id"), 54);
+    EXPECT_EQ(json_int(r.state, "fade_in_level", "title"), 42) << r.state;
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TitleExtras,
+                         ::testing::Values(ExtraCase{3, "gallery"}, ExtraCase{4, "music room"}));
+
+struct ExitCase {
+    const char* name;
+    bool confirm_exit;
+    const char* answer;  // "" for none
+    bool quits;
+};
+
+class TitleExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(TitleExit, AsksWhenConfiguredAndObeys) {
+    const ExitCase& c = GetParam();
+    const auto dir = make_game("exit", kStartScenario, {.confirm_exit = c.confirm_exit});
+    std::vector<std::string> input = {click_on(kMenuTick, 5)};
+    if (*c.answer) input.push_back(std::to_string(kMenuTick) + " answer " + c.answer);
+    const auto r = run_headless(dir, 30, input);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(contains(r.state, "終了しますか？"), c.confirm_exit) << r.state;
+    EXPECT_EQ(contains(r.state, R"("ticks":30)"), !c.quits) << r.state;
+    if (!c.quits) {
+        EXPECT_EQ(json_int(r.state, "mode_id"), 54);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TitleExit,
+                         ::testing::Values(ExitCase{"Yes", true, "yes", true},
+                                           ExitCase{"No", true, "no", false},
+                                           ExitCase{"WithoutConfirmation", false, "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lv::test::title

@@ -3,6 +3,8 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace lv::audio {
@@ -28,6 +30,15 @@ FluidSynthesizer::FluidSynthesizer() {
 FluidSynthesizer::~FluidSynthesizer() {
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
+}
+
+bool FluidSynthesizer::looks_like_soundfont(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream in(path, std::ios::binary);
+    char head[12] = {};
+    if (!in.read(head, sizeof head)) return false;
+    return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
 bool FluidSynthesizer::load_soundfont(const std::string& path) {

@@ -23,6 +23,8 @@ class FluidSynthesizer : public MidiOutDevice, public platform::AudioSource {
     FluidSynthesizer(const FluidSynthesizer&) = delete;
     FluidSynthesizer& operator=(const FluidSynthesizer&) = delete;
 
+    // Whether `path` is a regular file that begins as a SoundFont does (RIFF, "sfbk").
+    static bool looks_like_soundfont(const std::string& path);
     // Loads the SoundFont; without one the synthesizer is no usable output.
     bool load_soundfont(const std::string& path);
     bool ready() const { return soundfont_id_ >= 0; }

@@ -75,12 +75,11 @@ void SoundSystem::connect_music() {
 }
 
 bool SoundSystem::check_midi_output() {
-    if (!synth_tried_) {
-        synth_tried_ = true;
-        if (synth_.load_soundfont(options_.soundfont)) {
-            port_.set_devices({&synth_});
-            connect_music();
-        }
+    // Only the SoundFont's header is read here; its loading waits for the first music so
+    // that it does not delay the first frame.
+    if (!soundfont_found_ && FluidSynthesizer::looks_like_soundfont(options_.soundfont)) {
+        soundfont_found_ = true;
+        port_.set_devices({&synth_});
     }
     bool ok = port_.open(MidiOutPort::kMidiMapper);
     port_.close();
@@ -88,9 +87,18 @@ bool SoundSystem::check_midi_output() {
     return ok;
 }
 
+void SoundSystem::ensure_synthesizer() {
+    if (synth_tried_ || !soundfont_found_) return;
+    synth_tried_ = true;
+    if (synth_.load_soundfont(options_.soundfont)) connect_music();
+    if (player_wanted_) player_.init();
+}
+
 bool SoundSystem::init_music_player() {
     if (!direct_music_) return false;
-    return player_.init();
+    player_wanted_ = true;
+    if (synth_tried_) return player_.init();
+    return soundfont_found_;
 }
 
 bool SoundSystem::open_voice_archive(const std::string& path) {
@@ -180,6 +188,7 @@ bool SoundSystem::play_music(int index) {
 
 bool SoundSystem::play_music_file(const std::string& path) {
     const std::string file = resolve(path);
+    ensure_synthesizer();
     if (direct_music_) {
         player_.stop();
         player_.load(file);

@@ -149,6 +149,8 @@ class SoundSystem {
     MidiSequencer& sequencer() { return sequencer_; }
 
   private:
+    // Loads the SoundFont the first time music is asked for.
+    void ensure_synthesizer();
     std::string resolve(const std::string& path) const;
     bool open_voice_row(std::size_t row, std::string_view name);
     bool reopen_main_voice_archive();
@@ -167,7 +169,9 @@ class SoundSystem {
     int extra_row_ = 0;  // 0: the main voice archive; else row index + 1
     SampleBuffer silence_;
     FluidSynthesizer synth_;
-    bool synth_tried_ = false;
+    bool soundfont_found_ = false;  // the SoundFont file looked right at start-up
+    bool synth_tried_ = false;      // its loading was attempted (on the first music)
+    bool player_wanted_ = false;    // the file player is to start once it is loaded
     MidiOutPort port_;
     MidiSequencer sequencer_;
     MidiFilePlayer player_;

@@ -233,6 +233,41 @@ TEST(SoundSystem, MissingSoundFontTurnsTheFilePlayerOff) {
     EXPECT_EQ(sound.music_index(), 7);
 }
 
+// The SoundFont is only looked at during start-up and read on the first music; a file
+// that is no SoundFont, or one damaged past its header, leaves the game without music.
+TEST(SoundSystem, DamagedSoundFontsLeaveTheGameSilentAndRunning) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool output_found;
+    };
+    const std::vector<uint8_t> header = {'R', 'I', 'F', 'F', 200, 0, 0, 0, 's', 'f', 'b', 'k'};
+    std::vector<uint8_t> cut = header;
+    cut.resize(40, 0xEE);
+    const Case cases[] = {
+        {"empty file", {}, false},
+        {"not a RIFF file", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1}, false},
+        {"RIFF of another kind", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false},
+        {"header then garbage", cut, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        test::ManualClock clock;
+        auto options = game.options();
+        options.soundfont = game.dir.file("bad.sf2");
+        test::write_bytes(options.soundfont, c.bytes);
+        test::PulledOutput output;
+        SoundSystem sound(clock, options);
+        EXPECT_EQ(FluidSynthesizer::looks_like_soundfont(options.soundfont), c.output_found);
+        sound.create_device(&output);
+        EXPECT_EQ(sound.check_midi_output(), c.output_found);
+        sound.play_music(7);
+        EXPECT_FALSE(audible(output.pull(4410)));
+        sound.stop_all();
+    }
+}
+
 TEST(SoundSystem, MixerLinesAreCapturedSetAndRestored) {
     Game game;
     test::ManualClock clock;

@@ -175,6 +175,8 @@ class SdlPlatform final : public Platform {
 
     bool set_fullscreen(bool on) override {
         if (!window_) return false;
+        // Every redraw is a round trip to the display server: none when nothing changes.
+        if (on == fullscreen_ && menu_visible_ == !on) return true;
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             return false;
         fullscreen_ = on;
@@ -188,6 +190,7 @@ class SdlPlatform final : public Platform {
         render();
     }
     void set_menu_visible(bool shown) override {
+        if (shown == menu_visible_) return;
         menu_visible_ = shown;
         render();
     }

@@ -241,6 +241,25 @@ TEST(AlternativeMap, SelectorFlagsPickTheFirstOrTheSecondPair) {
               "{\"name\":\"B7\",\"label\":417},{\"name\":\"A8\",\"label\":408}]");
 }
 
+TEST(MapCall, SixteenStringsGiveTheEighthANameWithLabelZero) {
+    std::string call = kSeven + ", \"X\"";
+    const auto dir = make_map_game("sixteen", scenario("", call));
+    const auto r = run_headless(dir, 30, {}, {"--new-game"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(map_value(r.state, "destinations").find("{\"name\":\"X\",\"label\":0}]"),
+              std::string::npos)
+        << r.state;
+    EXPECT_EQ(map_value(r.state, "offered"), "[true,true,true,true,true,true,true,true]");
+}
+
+TEST(MapCall, ACallTheScriptSkipsOpensNoMap) {
+    const auto dir = make_map_game("skipped", scenario("    PUSH 0\n    IF_TRUE", kEight));
+    const auto r = run_headless(dir, 3, {}, {"--new-game"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(map_value(r.state, "phase"), "\"none\"");
+    EXPECT_EQ(normal_flag(r.state, 50), 7);
+}
+
 // --- taking a destination --------------------------------------------------------------
 
 TEST(TakeDestination, PressOverOneAndReleaseOverAnotherTakesTheSecond) {

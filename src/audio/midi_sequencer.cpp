@@ -1,5 +1,7 @@
 #include "audio/midi_sequencer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "audio/data_file.h"
@@ -98,6 +100,21 @@ void MidiSequencer::rewind() {
 
 uint64_t MidiSequencer::ticks_since_tempo_change() const {
     return uint64_t{division_} * tick_counter_ * 1000 / tempo_.load();
+}
+
+uint64_t MidiSequencer::idle_periods() const {
+    uint64_t next = UINT64_MAX;
+    for (const auto& track : tracks_)
+        if (track.active) next = std::min<uint64_t>(next, track.next_tick);
+    const uint64_t tempo = tempo_.load();
+    if (next == UINT64_MAX || division_ == 0 || tempo == 0 || next <= base_position_) return 0;
+    // The call made at counter c sees division * c * 1000 / tempo ticks (rounded down);
+    // the first c that reaches the next event is ceil(need * tempo / (division * 1000)).
+    const uint64_t need = next - base_position_;
+    const uint64_t per = uint64_t{division_} * 1000;
+    const uint64_t c = (need * tempo + per - 1) / per;
+    // One call less, so that rounding can only make it early, never late.
+    return c > tick_counter_ + 1 ? c - tick_counter_ - 1 : 0;
 }
 
 void MidiSequencer::timer_tick() {

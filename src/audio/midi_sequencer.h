@@ -59,6 +59,8 @@ class MidiSequencer : public MultimediaTimer {
     // Only while stopped.
     const std::vector<MidiTrack>& tracks() const { return tracks_; }
 
+    uint64_t idle_periods() const override;
+
   private:
     uint64_t ticks_since_tempo_change() const;
     void process_event(MidiTrack& track);

@@ -6,6 +6,11 @@
 
 namespace lv::audio {
 
+namespace {
+// The longest sleep through idle periods: the thread still looks at the clock each second.
+constexpr uint64_t kMaxIdlePeriods = 1000;
+}  // namespace
+
 bool MultimediaTimer::start_timer(unsigned period_ms, std::function<void()> callback) {
     stop_timer();
     if (period_ms == 0) return false;
@@ -17,6 +22,7 @@ bool MultimediaTimer::start_timer(unsigned period_ms, std::function<void()> call
         period_us_ = uint64_t{period_ms} * 1000;
     }
     callbacks_.store(0);
+    sleeps_.store(0);
     running_.store(true);
     try {
         thread_ = std::thread(&MultimediaTimer::thread_body, this, start,
@@ -72,7 +78,10 @@ void MultimediaTimer::thread_body(uint64_t start, uint64_t period_us,
             continue;
         }
         wake_.notify_all();  // caught up
-        wake_.wait_for(guard, std::chrono::microseconds(std::min(due - now, period_us)));
+        const uint64_t idle =
+            callback || !clock_.real_time() ? 0 : std::min(idle_periods(), kMaxIdlePeriods);
+        ++sleeps_;
+        wake_.wait_for(guard, std::chrono::microseconds(due - now + idle * period_us));
     }
     wake_.notify_all();
     timer_thread_id_.store(std::thread::id{});

@@ -3,7 +3,8 @@
 // per period of clock time. Time comes from the injected Clock: the k-th callback runs
 // once k periods have passed since the start, so callbacks that come late are caught up
 // and the count of callbacks always matches the time elapsed. The thread waits at most
-// one period of real time between looks at the clock, so it also follows a virtual clock.
+// one period of real time between looks at a virtual clock; on a real one it sleeps
+// through the periods its owner says are idle.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +30,8 @@ class MultimediaTimer {
     // timer's own thread it asks the thread to end after the current callback.
     void stop_timer();
     bool timer_running() const { return running_.load(); }
+    // Times the thread went to sleep since the timer started (to see it idles).
+    uint64_t sleeps() const { return sleeps_.load(); }
     // Callbacks made since the timer started.
     uint64_t callback_count() const { return callbacks_.load(); }
     // Waits (at most `timeout` of real time) until every callback due by the clock's
@@ -36,6 +39,10 @@ class MultimediaTimer {
     bool wait_caught_up(std::chrono::milliseconds timeout);
 
     virtual void timer_tick() = 0;
+    // How many of the next timer_tick calls will find nothing to do. The thread sleeps
+    // through them and makes them up at once when the next useful one is due, so the
+    // count of calls still follows the clock without a wake-up every period.
+    virtual uint64_t idle_periods() const { return 0; }
 
   protected:
     bool on_timer_thread() const;
@@ -53,6 +60,7 @@ class MultimediaTimer {
     uint64_t period_us_ = 0;
     std::atomic<bool> running_{false};
     std::atomic<uint64_t> callbacks_{0};
+    std::atomic<uint64_t> sleeps_{0};
     std::atomic<std::thread::id> timer_thread_id_{};
 };
 

@@ -93,6 +93,9 @@ class Clock {
     virtual uint64_t now_us() = 0;
     // Blocks the calling thread for about `us` microseconds (virtual: advances time).
     virtual void sleep_us(uint64_t us) = 0;
+    // True when time passes by itself (a wall clock): threads may then sleep until their
+    // next deadline. A virtual clock jumps, so they must keep looking at it.
+    virtual bool real_time() const { return false; }
 };
 
 class Platform : public Clock {

@@ -155,11 +155,14 @@ int main(int argc, char** argv) {
         if (!engine.start_up()) return 1;
         engine.return_to_title();
         if (headless.new_game) engine.new_game();
-        const double first_frame_ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         const uint64_t t0 = platform->now_us();
         const double cpu0 = cpu_seconds();
-        code = lv::run_message_loop(engine, measure_ticks);
+        uint64_t first_frame_us = 0;
+        code = lv::run_message_loop(engine, measure_ticks, &first_frame_us);
+        // The platform clock and `started` are both the steady clock.
+        const double first_frame_ms =
+            static_cast<double>(first_frame_us) / 1000.0 -
+            std::chrono::duration<double, std::milli>(started.time_since_epoch()).count();
         if (measure_ticks) {
             const double wall = (platform->now_us() - t0) / 1e6;
             std::printf("{\"ticks\":%llu,\"mean_tick_ms\":%.4f,\"cpu_percent\":%.2f,"

@@ -11,7 +11,7 @@ std::string unexpected_error_text(const char* what) {
            "\n予想外のエラーが発生しました\nプログラムを終了させます";
 }
 
-int run_message_loop(Engine& engine, uint64_t max_ticks) {
+int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_end_us) {
     try {
         while (!engine.quit_requested()) {
             platform::InputEvent ev;
@@ -24,6 +24,8 @@ int run_message_loop(Engine& engine, uint64_t max_ticks) {
                 continue;
             }
             engine.tick();
+            if (first_tick_end_us && *first_tick_end_us == 0)
+                *first_tick_end_us = engine.platform.now_us();
             if (max_ticks && engine.ticks >= max_ticks) engine.destroy_window();
         }
     } catch (const std::exception& e) {

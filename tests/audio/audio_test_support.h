@@ -35,6 +35,20 @@ class ManualClock : public platform::Clock {
     std::atomic<uint64_t> now_{1000000};
 };
 
+// The wall clock, as the real back-end gives it.
+class RealClock : public platform::Clock {
+  public:
+    uint64_t now_us() override {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    }
+    void sleep_us(uint64_t us) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+    bool real_time() const override { return true; }
+};
+
 // Waits (real time, bounded) for a condition another thread makes true.
 inline bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -277,6 +277,41 @@ TEST(MidiSequencer, DamagedFilesEndCleanly) {
     }
 }
 
+// On a wall clock the timer sleeps between events instead of waking every millisecond,
+// and every message still goes out at the period it belongs to.
+TEST(MidiSequencer, OnAWallClockTheTimerSleepsBetweenEvents) {
+    test::RealClock clock;
+    MidiSequencer* seq_ptr = nullptr;
+    test::RecordingMidiOut out{[&] { return seq_ptr->callback_count(); }};
+    MidiOutPort port{{&out}};
+    MidiSequencer seq{clock, port};
+    seq_ptr = &seq;
+    // Division 96 at 250000 us per quarter: one event every 250 ms.
+    ASSERT_TRUE(seq.load_bytes(smf({track({{0, tempo(250000)},
+                                           {0, {0x90, 60, 100}},
+                                           {96, {0x80, 60, 0}},
+                                           {96, {0x90, 62, 100}},
+                                           {96, {0x80, 62, 0}},
+                                           {0, kEnd}})})));
+    seq.set_loop(false);
+    ASSERT_TRUE(seq.play());
+    ASSERT_TRUE(test::wait_until([&] { return out.records().size() >= 4; }, 3000));
+    const uint64_t sleeps = seq.sleeps();
+    const uint64_t periods = seq.callback_count();
+    seq.stop();
+    Notes notes;
+    for (const auto& r : out.records())
+        if (r.sysex.empty()) notes.emplace_back(r.when, r.message);
+    ASSERT_GE(notes.size(), 4u);
+    notes.resize(4);
+    EXPECT_EQ(notes, (Notes{{0, msg(0x90, 60, 100)},
+                            {250, msg(0x80, 60, 0)},
+                            {500, msg(0x90, 62, 100)},
+                            {750, msg(0x80, 62, 0)}}));
+    EXPECT_GE(periods, 750u);
+    EXPECT_LT(sleeps, periods / 10) << "the timer woke " << sleeps << " times in " << periods;
+}
+
 TEST(MidiSequencer, NoEndOfTrackStopsWhenTheDataRunsOut) {
     Rig rig;
     ASSERT_TRUE(rig.seq.load_bytes(smf({track({{0, {0x90, 60, 1}}, {96, {0x80, 60, 0}}})})));

@@ -168,19 +168,8 @@ TEST(SoundSystem, MusicThroughTheSequencerAndThroughTheFilePlayer) {
     for (bool file_player : {false, true}) {
         SCOPED_TRACE(file_player ? "file player" : "sequencer");
         Game game;
-        platform::Clock* clock = nullptr;
-        struct RealClock : platform::Clock {
-            uint64_t now_us() override {
-                return static_cast<uint64_t>(
-                    std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count());
-            }
-            void sleep_us(uint64_t us) override {
-                std::this_thread::sleep_for(std::chrono::microseconds(us));
-            }
-        } real;
-        clock = &real;
+        test::RealClock real;
+        platform::Clock* clock = &real;
         test::PulledOutput output;
         SoundSystem sound(*clock, game.options());
         sound.set_direct_music(file_player);

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/menu_font.h"
 #include "platform/sdl_platform_factory.h"
@@ -100,6 +102,7 @@ class SdlPlatform final : public Platform {
     void sleep_us(uint64_t us) override {
         std::this_thread::sleep_for(std::chrono::microseconds(us));
     }
+    bool real_time() const override { return true; }
 
     bool open_window(const std::string& title, int width, int height) override {
         pic_w_ = width;
@@ -117,16 +120,6 @@ class SdlPlatform final : public Platform {
                                    width * scale_, height * scale_ + kMenuBarHeight,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return false;
-        // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
-        const bool gpu = has_gpu_device();
-        if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) return false;
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!texture_) return false;
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -134,10 +127,43 @@ class SdlPlatform final : public Platform {
         font_loaded_ = menu_font_.load();
         ImGui::StyleColorsLight();
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
-        ImGui_ImplSDLRenderer_Init(renderer_);
-        imgui_up_ = true;
+        // Without a GPU, draw straight into the window's surface and send only the
+        // changed part of it to the display server (SDL_RENDER_DRIVER still chooses).
+        surface_mode_ = !has_gpu_device() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (!make_renderer()) return false;
         render();
         return true;
+    }
+
+    // The renderer, the picture's texture and ImGui's drawing on them. In surface mode
+    // they live on the window's surface, which a change of size replaces.
+    bool make_renderer() {
+        drop_renderer();
+        if (surface_mode_) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+                renderer_ = SDL_CreateSoftwareRenderer(surface);
+            if (!renderer_) surface_mode_ = false;
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) return false;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, pic_w_, pic_h_);
+        if (!texture_) return false;
+        if (!shown_.empty()) SDL_UpdateTexture(texture_, nullptr, shown_.data(), pic_w_ * 4);
+        ImGui_ImplSDLRenderer_Init(renderer_);
+        imgui_up_ = true;
+        return true;
+    }
+
+    void drop_renderer() {
+        if (imgui_up_) ImGui_ImplSDLRenderer_Shutdown();
+        imgui_up_ = false;
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
     }
 
     void close_window() override { shutdown_window(); }
@@ -146,8 +172,8 @@ class SdlPlatform final : public Platform {
         SDL_Event e;
         bool any = false;
         while (pending_.empty() && SDL_PollEvent(&e)) {
-            any = true;
             if (imgui_up_) ImGui_ImplSDL2_ProcessEvent(&e);
+            any = menu_may_change(e) || any;
             translate(e);
         }
         if (any) render();
@@ -169,8 +195,25 @@ class SdlPlatform final : public Platform {
         r.w = std::min(width, area.x + area.w) - r.x;
         r.h = std::min(height, area.y + area.h) - r.y;
         if (r.w <= 0 || r.h <= 0) return;
+        // Screens that copy the same area to the window every tick (buttons, icons) would
+        // cost a whole window redraw each time: redraw only when a pixel changed.
+        if (shown_.size() != static_cast<size_t>(width) * height)
+            shown_.assign(static_cast<size_t>(width) * height, 1);
+        bool changed = false;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const size_t at = static_cast<size_t>(y) * width + r.x;
+            const size_t bytes = static_cast<size_t>(r.w) * 4;
+            if (std::memcmp(&shown_[at], pixels + at, bytes) != 0) {
+                std::memcpy(&shown_[at], pixels + at, bytes);
+                changed = true;
+            }
+        }
+        if (!changed) return;
         SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(r.y) * width + r.x, width * 4);
-        render();
+        if (surface_mode_ && !menu_open_)
+            present_part(r);
+        else
+            render();
     }
 
     bool set_fullscreen(bool on) override {
@@ -181,6 +224,7 @@ class SdlPlatform final : public Platform {
             return false;
         fullscreen_ = on;
         menu_visible_ = !on;
+        if (surface_mode_) make_renderer();  // the old surface has gone with the old size
         render();
         return true;
     }
@@ -329,10 +373,7 @@ class SdlPlatform final : public Platform {
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     ev.type = InputEvent::Type::CloseRequested;
                     push(ev);
-                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    render();
-                }
+                }  // exposure and size: poll_event redraws
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -382,9 +423,11 @@ class SdlPlatform final : public Platform {
 
     void draw_menu() {
         if (!menus_ || !menu_visible_) return;
+        menu_open_ = false;
         if (!ImGui::BeginMainMenuBar()) return;
         for (const auto& m : *menus_) {
             if (!ImGui::BeginMenu(menu_label(m.title).c_str())) continue;
+            menu_open_ = true;
             for (const auto& item : m.items) {
                 if (item.command == 0) {
                     ImGui::Separator();
@@ -404,6 +447,37 @@ class SdlPlatform final : public Platform {
         ImGui::EndMainMenuBar();
     }
 
+    // Surface mode: the changed rectangle alone, scaled onto the window's surface.
+    void present_part(const SDL_Rect& r) {
+        const SDL_Rect d = picture_rect();
+        const int x0 = d.x + r.x * d.w / pic_w_, x1 = d.x + (r.x + r.w) * d.w / pic_w_;
+        const int y0 = d.y + r.y * d.h / pic_h_, y1 = d.y + (r.y + r.h) * d.h / pic_h_;
+        const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopy(renderer_, texture_, &r, &to);
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+    }
+
+    // Whether an event may change what the menu bar shows: the pointer over the bar or
+    // leaving it, anything while a menu is open, and the window shown again or resized.
+    bool menu_may_change(const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && surface_mode_) make_renderer();
+            return e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   e.window.event == SDL_WINDOWEVENT_LEAVE;
+        }
+        if (menu_open_) return true;
+        int y = -1;
+        if (e.type == SDL_MOUSEMOTION) y = e.motion.y;
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) y = e.button.y;
+        if (y < 0) return false;
+        const bool over_bar = y < menu_height();
+        const bool was = pointer_over_bar_;
+        pointer_over_bar_ = over_bar;
+        return over_bar || was;
+    }
+
     void render() {
         if (!renderer_ || !texture_) return;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -419,7 +493,12 @@ class SdlPlatform final : public Platform {
             ImGui::Render();
             ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
         }
-        SDL_RenderPresent(renderer_);
+        if (surface_mode_) {
+            SDL_RenderFlush(renderer_);
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_RenderPresent(renderer_);
+        }
     }
 
     void update_menu_font() {
@@ -433,17 +512,12 @@ class SdlPlatform final : public Platform {
     }
 
     void shutdown_window() {
-        if (imgui_up_) {
-            ImGui_ImplSDLRenderer_Shutdown();
+        drop_renderer();
+        if (ImGui::GetCurrentContext()) {
             ImGui_ImplSDL2_Shutdown();
             ImGui::DestroyContext();
-            imgui_up_ = false;
         }
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
     }
 
@@ -462,6 +536,10 @@ class SdlPlatform final : public Platform {
     SDL_Texture* texture_ = nullptr;
     bool fullscreen_ = false;
     bool menu_visible_ = true;
+    bool surface_mode_ = false;      // drawing into the window surface, no GPU
+    bool menu_open_ = false;         // a menu of the bar was open in the last frame
+    bool pointer_over_bar_ = false;  // the pointer was over the menu bar
+    std::vector<uint32_t> shown_;    // the picture as last sent to the texture
     MenuFont menu_font_;
     bool font_loaded_ = false;
     const std::vector<MenuView>* menus_ = nullptr;

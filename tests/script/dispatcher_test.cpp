@@ -161,7 +161,6 @@ TEST(Dispatcher, BadScriptsStopWithOneMessageNamingFaultAndPosition) {
         {"SYSTEM_CALL \"3\", \"-1\"", "システムコール3 のフラグ番号 -1", {0, 5}},
         {"SYSTEM_CALL \"3\", \"2000\", \"0\", \"0\"", "システムコール3", {0, 5}},
         {"SYSTEM_CALL \"9\", \"0\", \"5\", \"2000\"", "システムコール9 のフラグ番号 2000", {0, 5}},
-        {"SYSTEM_CALL \"2\", \"12\"", "システムコール2 (ending) はまだ使えません", {0, 5}},
     };
     for (const auto& c : cases) {
         ScriptRun run(std::string("label 0\nPUSH 0\n") + c.source + "\n");

@@ -30,6 +30,40 @@ TEST(TitleRun, StartRunsTheScriptFromItsBeginning) {
     EXPECT_TRUE(contains(r.state, R"("not_available":[])")) << r.state;
 }
 
+// The script's ending call hands over to the ending; without its music argument it
+// only reports the fault and the script goes on.
+TEST(TitleRun, TheScriptsEndingCallStartsTheEnding) {
+    const auto dir = make_game("ending_call", R"(
+label 0
+    PUSH 1
+    POP_FLAG 5
+    SYSTEM_CALL "2", "3"
+    PUSH 2
+    POP_FLAG 5
+    END
+)");
+    const auto r = run_headless(dir, kMenuTick + 12, {click_on(kMenuTick, 1)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(json_int(r.state, "mode_id"), 57) << r.state;
+    EXPECT_EQ(json_int(r.state, "5", "normal"), 1) << "no dispatch after the call";
+    EXPECT_TRUE(contains(r.state, R"("message_boxes":[])")) << r.state;
+
+    const auto bad = make_game("ending_call_short", R"(
+label 0
+    SYSTEM_CALL "2"
+    PUSH 2
+    POP_FLAG 5
+    TEXT "つづき"
+    CLICK_WAIT
+    END
+)");
+    const auto b = run_headless(bad, kMenuTick + 12, {click_on(kMenuTick, 1)});
+    ASSERT_EQ(b.exit_code, 0) << b.output;
+    EXPECT_TRUE(contains(b.state, R"("text":"スクリプト異常\nシステムコール２")")) << b.state;
+    EXPECT_EQ(json_int(b.state, "5", "normal"), 2) << b.state;
+    EXPECT_EQ(json_int(b.state, "mode_id"), 17) << b.state;
+}
+
 TEST(TitleRun, AClickBeforeTheButtonsShowIsNotAChoice) {
     const auto dir = make_game("early", kStartScenario);
     // Pressed and released during the fade-in (ticks 6, 7).

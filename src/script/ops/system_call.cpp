@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/ending_modes.h"
 #include "modes/map_modes.h"
 #include "script/decimal_value.h"
 #include "script/ops/handler_support.h"
@@ -114,16 +115,15 @@ bool maximum_test(Call& c) {
     return true;
 }
 
-// A sub-operation whose subsystem (the ending) is not built yet checks its arguments as
-// the game does and then stops with a report.
-bool not_built(Call& c, int32_t sub, bool enough, const char* what) {
-    if (!enough) {
-        report_missing_arguments(c.e, sub);
+// Sub 2: the ending takes over; no dispatch follows.
+bool start_ending(Call& c) {
+    if (c.args.size() < 2) {
+        report_missing_arguments(c.e, 2);
         return true;
     }
-    c.e.not_available(std::string("system call ") + std::to_string(sub) + " (" + what + ")");
-    stop_script(c.e, "システムコール" + std::to_string(sub) + " (" + what + ") はまだ使えません");
-    return false;
+    modes::start_ending(c.e, c.value(1));
+    c.mode_started = true;
+    return true;
 }
 
 // Runs the sub-operation; false when the script was stopped (no dispatch follows).
@@ -143,7 +143,7 @@ bool run(Call& c) {
         case 1:
             return start_map(c, 1);
         case 2:
-            return not_built(c, 2, n >= 2, "ending");
+            return start_ending(c);
         case 3:
             return branch_on_map_flag(c);
         case 4: {

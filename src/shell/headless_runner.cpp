@@ -73,6 +73,12 @@ int run_headless(const HeadlessOptions& options) {
                 engine.message_box(unexpected_error_text(e.what()));
                 engine.destroy_window();
             }
+            if (options.state_at.count(t)) {
+                const std::string path = out_dir + "/state-" + std::to_string(t) + ".json";
+                std::ofstream f(path, std::ios::binary);
+                f << engine_state_json(engine, &platform) << "\n";
+                if (!f) std::fprintf(stderr, "LantrnVo: cannot write %s\n", path.c_str());
+            }
             if (options.shot_at.count(t)) {
                 const std::string path = out_dir + "/shot-" + std::to_string(t) + ".png";
                 if (!platform::write_png(path, engine.screen.pixels(), engine.screen.width(),

@@ -12,6 +12,8 @@ struct HeadlessOptions {
     uint64_t ticks = 0;
     std::string input_file;
     std::set<uint64_t> shot_at;
+    // Ticks after which the state is also written, as DIR/state-TICK.json.
+    std::set<uint64_t> state_at;
     std::string out_dir = ".";
     std::string state_file;
     bool new_game = false;

@@ -2,12 +2,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/sdl_platform_factory.h"
@@ -22,7 +21,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: LantrnVo [--scale N] [--new-game] [--soundfont FILE.sf2] [GAME_DIR]\n"
                  "       LantrnVo --headless --ticks N [--input FILE] [--shot-at T1,T2,...]\n"
-                 "                [--out DIR] [--state FILE] [--new-game] GAME_DIR\n");
+                 "                [--state-at T1,T2,...] [--out DIR] [--state FILE] [--new-game]\n"
+                 "                GAME_DIR\n");
 }
 
 double cpu_seconds() {
@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
             headless.out_dir = next("--out");
         } else if (a == "--state") {
             headless.state_file = next("--state");
-        } else if (a == "--shot-at") {
-            std::string list = next("--shot-at");
+        } else if (a == "--shot-at" || a == "--state-at") {
+            auto& ticks = a == "--shot-at" ? headless.shot_at : headless.state_at;
+            std::string list = next(a.c_str());
             size_t pos = 0;
             while (pos <= list.size()) {
                 size_t comma = list.find(',', pos);
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
                     list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
                 if (!item.empty()) {
                     if (!parse_uint(item.c_str(), v)) return usage(), 2;
-                    headless.shot_at.insert(v);
+                    ticks.insert(v);
                 }
                 if (comma == std::string::npos) break;
                 pos = comma + 1;
@@ -165,10 +166,11 @@ int main(int argc, char** argv) {
             std::chrono::duration<double, std::milli>(started.time_since_epoch()).count();
         if (measure_ticks) {
             const double wall = (platform->now_us() - t0) / 1e6;
-            std::printf("{\"ticks\":%llu,\"mean_tick_ms\":%.4f,\"cpu_percent\":%.2f,"
-                        "\"first_frame_ms\":%.1f,\"rss_kib\":%ld}\n",
-                        static_cast<unsigned long long>(engine.ticks), wall * 1000.0 / engine.ticks,
-                        100.0 * (cpu_seconds() - cpu0) / wall, first_frame_ms, resident_kib());
+            std::printf(
+                "{\"ticks\":%llu,\"mean_tick_ms\":%.4f,\"cpu_percent\":%.2f,"
+                "\"first_frame_ms\":%.1f,\"rss_kib\":%ld}\n",
+                static_cast<unsigned long long>(engine.ticks), wall * 1000.0 / engine.ticks,
+                100.0 * (cpu_seconds() - cpu0) / wall, first_frame_ms, resident_kib());
         }
     }
     platform->close_window();

@@ -1,0 +1,187 @@
+// The sample game played headless from the title to the end of its script and back to
+// the title, once down each branch of its first choice. The second run keeps the first
+// run's system data, so its persistent flag changes the opening and the ending, now
+// seen, can be cut short.
+//
+// The input only presses keys: every eight ticks the pointer is parked where nothing is,
+// then an arrow key picks the first (DOWN) or last (UP) item of whatever offers items
+// (choice, map), then RETURN confirms or moves the text on. The order of the labels,
+// modes and map phases the run goes through is checked from state files written every
+// few ticks, so small changes of timing do not break it; golden frames pin four screens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "graphics/png_io.h"
+#include "support/game_folder.h"
+#include "support/golden_image.h"
+
+namespace lv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef LV_GAME_DIR
+constexpr int kStateEvery = 2;
+
+// Title: the jingle (50 ticks) and the fade-in (7) are over by tick 57.
+std::vector<std::string> play_input(const std::string& arrow, int until) {
+    std::vector<std::string> lines = {"60 key DOWN", "64 key RETURN"};
+    for (int t = 80; t < until; t += 8) {
+        lines.push_back(std::to_string(t) + " move 630 5");
+        lines.push_back(std::to_string(t + 2) + " key " + arrow);
+        lines.push_back(std::to_string(t + 5) + " key RETURN");
+    }
+    return lines;
+}
+
+// The number or text that follows the first `key` (a JSON fragment such as
+// "\"mode_id\":") in a state file.
+int int_after(const std::string& json, const std::string& key) {
+    const size_t at = json.find(key);
+    if (at == std::string::npos) return -1;
+    return std::atoi(json.c_str() + at + key.size());
+}
+std::string text_after(const std::string& json, const std::string& key) {
+    const size_t at = json.find(key);
+    if (at == std::string::npos) return {};
+    const size_t from = at + key.size();
+    return json.substr(from, json.find('"', from) - from);
+}
+
+// What the states show, each value recorded when it changes.
+struct Trace {
+    std::vector<int> labels;
+    std::vector<int> modes;
+    std::vector<std::string> map_phases;
+    std::vector<std::string> messages;
+    std::string last_state;
+};
+
+template <typename T>
+void record(std::vector<T>& v, const T& x) {
+    if (v.empty() || v.back() != x) v.push_back(x);
+}
+
+Trace read_trace(const std::string& dir, int ticks) {
+    Trace tr;
+    for (int t = 0; t < ticks; t += kStateEvery) {
+        const std::string json = read_file(dir + "/state-" + std::to_string(t) + ".json");
+        if (json.empty()) continue;
+        record(tr.labels, int_after(json, R"("position":{"label":)"));
+        record(tr.modes, int_after(json, R"({"mode_id":)"));
+        const std::string phase = text_after(json, R"("map":{"phase":")");
+        if (phase != "none") record(tr.map_phases, phase);
+        const std::string text = text_after(json, R"("message_text":")");
+        if (!text.empty()) record(tr.messages, text);
+        tr.last_state = json;
+    }
+    return tr;
+}
+
+// `values` holds `expected` in order (others may come between).
+template <typename T>
+::testing::AssertionResult in_order(const std::vector<T>& values, const std::vector<T>& expected) {
+    size_t i = 0;
+    for (const auto& v : values)
+        if (i < expected.size() && v == expected[i]) ++i;
+    if (i == expected.size()) return ::testing::AssertionSuccess();
+    auto r = ::testing::AssertionFailure();
+    r << "item " << i << " of the expected order is missing; the run went through:";
+    for (const auto& v : values) r << " " << v;
+    return r;
+}
+
+bool any_contains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+::testing::AssertionResult shot_matches(const std::string& dir, int tick,
+                                        const std::string& golden) {
+    graphics::PngImage shot;
+    std::string error;
+    const std::string path = dir + "/shot-" + std::to_string(tick) + ".png";
+    if (!graphics::read_png(path, shot, &error))
+        return ::testing::AssertionFailure() << path << ": " << error;
+    return matches_golden(shot.pixels.data(), shot.width, shot.height,
+                          std::string(LV_TEST_DATA) + "/playthrough/" + golden);
+}
+
+std::string state_list(int ticks) {
+    std::string list;
+    for (int t = 0; t < ticks; t += kStateEvery)
+        list += (list.empty() ? "" : ",") + std::to_string(t);
+    return list;
+}
+
+class Playthrough : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = make_temp_dir("playthrough");
+        fs::copy(LV_GAME_DIR, folder_, fs::copy_options::recursive);
+        fs::remove(folder_ + "/sys_.dat");
+    }
+    static std::string folder_;
+};
+std::string Playthrough::folder_;
+
+// Run A: a first playthrough, choosing to help at the café and the first offered
+// destination on every map; the ending cannot be cut short and leads back to the title.
+constexpr int kTicksA = 2050;
+// Run B: the second playthrough, choosing the lighthouse and the last destinations; one
+// press cuts the ending short. The keys stop before the title comes back, which would
+// otherwise be left by its last button.
+constexpr int kTicksB = 1400;
+constexpr int kKeysUntilB = 1264;
+
+TEST_F(Playthrough, FirstRunTakesTheCafeBranchToTheEndingAndBackToTheTitle) {
+    const auto r =
+        run_headless(folder_, kTicksA, play_input("DOWN", 1300),
+                     {"--state-at", state_list(kTicksA), "--shot-at", "58,340,700,1500"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const Trace tr = read_trace(folder_, kTicksA);
+    EXPECT_TRUE(
+        in_order(tr.labels, {0, 10, 100, 300, 401, 410, 402, 420, 430, 500, 600, 610, 700}));
+    EXPECT_TRUE(in_order(tr.modes, {52, 54, 40, 17, 42, 44, 45, 44, 57, 58, 52, 54}));
+    EXPECT_TRUE(
+        in_order(tr.map_phases, std::vector<std::string>{"entry", "free", "exit", "entry", "closed",
+                                                         "exit", "entry", "closed", "exit"}));
+    EXPECT_FALSE(any_contains(tr.messages, "なぜだろう")) << "no earlier playthrough yet";
+    // Back at the title with the ending recorded, and nothing went wrong on the way.
+    EXPECT_EQ(int_after(r.state, R"({"mode_id":)"), 54);
+    EXPECT_EQ(int_after(r.state, R"("ending_seen":)"), 1);
+    EXPECT_NE(r.state.find(R"("message_boxes":[])"), std::string::npos) << r.state;
+    EXPECT_TRUE(fs::exists(folder_ + "/sys_.dat"));
+
+    EXPECT_TRUE(shot_matches(folder_, 58, "title.png"));
+    EXPECT_TRUE(shot_matches(folder_, 340, "choice.png"));
+    EXPECT_TRUE(shot_matches(folder_, 700, "free_map.png"));
+    EXPECT_TRUE(shot_matches(folder_, 1500, "ending.png"));
+}
+
+TEST_F(Playthrough, SecondRunRemembersTheFirstAndTakesTheLighthouseBranch) {
+    ASSERT_TRUE(fs::exists(folder_ + "/sys_.dat")) << "runs after the first run";
+    auto input = play_input("UP", kKeysUntilB);
+    input.push_back("1300 key RETURN");  // the ending, seen before, ends at once
+    const auto r = run_headless(folder_, kTicksB, input, {"--state-at", state_list(kTicksB)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const Trace tr = read_trace(folder_, kTicksB);
+    EXPECT_TRUE(any_contains(tr.messages, "なぜだろう")) << "the persistent flag of the first run";
+    EXPECT_TRUE(in_order(tr.labels, {0, 200, 300, 408, 410, 407, 420, 430, 520, 600, 620, 700}));
+    EXPECT_TRUE(in_order(tr.modes, {54, 42, 44, 45, 44, 57, 58, 52, 54}));
+    EXPECT_EQ(int_after(r.state, R"({"mode_id":)"), 54);
+    EXPECT_NE(r.state.find(R"("message_boxes":[])"), std::string::npos) << r.state;
+}
+#else
+TEST(Playthrough, NeedsTheSampleGameFolder) {
+    GTEST_SKIP() << "built without the sample game folder";
+}
+#endif
+
+}  // namespace
+}  // namespace lv::test

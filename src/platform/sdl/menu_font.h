@@ -1,7 +1,8 @@
 #pragma once
 // The Japanese font of the menu bar. Its atlas holds only the characters the menus and
-// dialogs really show (ASCII and kana always, others as texts arrive): the full
+// dialogs really show (ASCII always, others as texts arrive): the full
 // Japanese range would cost tens of milliseconds of rasterising at every start.
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -12,6 +13,11 @@ namespace lv::platform {
 
 class MenuFont {
   public:
+    MenuFont() = default;
+    ~MenuFont();
+    MenuFont(const MenuFont&) = delete;
+    MenuFont& operator=(const MenuFont&) = delete;
+
     // Finds the font through fontconfig and reads it. False: ImGui's own font is used.
     bool load();
     // Makes sure every character of `utf8` is in the next atlas.
@@ -21,7 +27,8 @@ class MenuFont {
     bool rebuild_if_needed();
 
   private:
-    std::vector<uint8_t> data_;
+    uint8_t* data_ = nullptr;  // the font file, mapped read-only
+    size_t size_ = 0;
     std::set<uint32_t> codepoints_;
     bool dirty_ = true;
     std::vector<uint16_t> ranges_;

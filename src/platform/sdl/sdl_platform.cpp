@@ -85,7 +85,8 @@ class SdlPlatform final : public Platform {
     ~SdlPlatform() override { shutdown(); }
 
     bool init(int scale, std::string& error) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
+        // Only what is used: the pad subsystem comes with pad input (it costs start-up time).
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
         }
@@ -130,9 +131,9 @@ class SdlPlatform final : public Platform {
         // Without a GPU, draw straight into the window's surface and send only the
         // changed part of it to the display server (SDL_RENDER_DRIVER still chooses).
         surface_mode_ = !has_gpu_device() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if (!make_renderer()) return false;
-        render();
-        return true;
+        // The first picture is drawn by the first present: every redraw before it would
+        // only delay it (the first one costs the display server most).
+        return make_renderer();
     }
 
     // The renderer, the picture's texture and ImGui's drawing on them. In surface mode
@@ -176,7 +177,7 @@ class SdlPlatform final : public Platform {
             any = menu_may_change(e) || any;
             translate(e);
         }
-        if (any) render();
+        if (any || (full_redraw_ && presented_)) render();
         if (pending_.empty()) return false;
         out = pending_.front();
         pending_.pop_front();
@@ -208,9 +209,10 @@ class SdlPlatform final : public Platform {
                 changed = true;
             }
         }
-        if (!changed) return;
+        if (!changed && !full_redraw_) return;
+        presented_ = true;
         SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(r.y) * width + r.x, width * 4);
-        if (surface_mode_ && !menu_open_)
+        if (surface_mode_ && !menu_open_ && !full_redraw_)
             present_part(r);
         else
             render();
@@ -225,18 +227,18 @@ class SdlPlatform final : public Platform {
         fullscreen_ = on;
         menu_visible_ = !on;
         if (surface_mode_) make_renderer();  // the old surface has gone with the old size
-        render();
+        full_redraw_ = true;
         return true;
     }
     bool fullscreen() const override { return fullscreen_; }
     void set_menu(const std::vector<MenuView>* menus) override {
         menus_ = menus;
-        render();
+        full_redraw_ = true;
     }
     void set_menu_visible(bool shown) override {
         if (shown == menu_visible_) return;
         menu_visible_ = shown;
-        render();
+        full_redraw_ = true;
     }
 
     MessageBoxResult message_box(const std::string& text, const std::string& caption,
@@ -480,6 +482,7 @@ class SdlPlatform final : public Platform {
 
     void render() {
         if (!renderer_ || !texture_) return;
+        full_redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect d = picture_rect();
@@ -537,6 +540,8 @@ class SdlPlatform final : public Platform {
     bool fullscreen_ = false;
     bool menu_visible_ = true;
     bool surface_mode_ = false;      // drawing into the window surface, no GPU
+    bool full_redraw_ = true;        // the whole window is to be drawn at the next chance
+    bool presented_ = false;         // the program has shown a picture
     bool menu_open_ = false;         // a menu of the bar was open in the last frame
     bool pointer_over_bar_ = false;  // the pointer was over the menu bar
     std::vector<uint32_t> shown_;    // the picture as last sent to the texture

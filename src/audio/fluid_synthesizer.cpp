@@ -24,7 +24,7 @@ FluidSynthesizer::FluidSynthesizer() {
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     // The file player follows the samples rendered, so it keeps time with the mixer.
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
-    synth_ = new_fluid_synth(settings_);
+    // The synthesizer itself (voices, effects: 14 ms) is made with its SoundFont.
 }
 
 FluidSynthesizer::~FluidSynthesizer() {
@@ -42,9 +42,15 @@ bool FluidSynthesizer::looks_like_soundfont(const std::string& path) {
 }
 
 bool FluidSynthesizer::load_soundfont(const std::string& path) {
-    if (!synth_) return false;
+    if (!settings_) return false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!synth_) {
+        fluid_synth_t* made = new_fluid_synth(settings_);
+        if (!made) return false;
+        std::lock_guard guard(render_mutex_);  // render() may already be pulling
+        synth_ = made;
+    }
     if (soundfont_id_ >= 0) fluid_synth_sfunload(synth_, soundfont_id_, 1);
     soundfont_id_ = fluid_synth_sfload(synth_, path.c_str(), 1);
     if (soundfont_id_ == FLUID_FAILED) soundfont_id_ = -1;

@@ -119,17 +119,6 @@ std::string state_list(int ticks) {
     return list;
 }
 
-class Playthrough : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        folder_ = make_temp_dir("playthrough");
-        fs::copy(LV_GAME_DIR, folder_, fs::copy_options::recursive);
-        fs::remove(folder_ + "/sys_.dat");
-    }
-    static std::string folder_;
-};
-std::string Playthrough::folder_;
-
 // Run A: a first playthrough, choosing to help at the café and the first offered
 // destination on every map; the ending cannot be cut short and leads back to the title.
 constexpr int kTicksA = 2050;
@@ -139,12 +128,18 @@ constexpr int kTicksA = 2050;
 constexpr int kTicksB = 1400;
 constexpr int kKeysUntilB = 1264;
 
-TEST_F(Playthrough, FirstRunTakesTheCafeBranchToTheEndingAndBackToTheTitle) {
+// One test: the second run needs what the first run left in the game folder.
+TEST(Playthrough, TwoRunsDownBothBranchesToTheEnding) {
+    const std::string folder = make_temp_dir("playthrough");
+    fs::copy(LV_GAME_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder + "/sys_.dat");
+
+    SCOPED_TRACE("first run");
     const auto r =
-        run_headless(folder_, kTicksA, play_input("DOWN", 1300),
+        run_headless(folder, kTicksA, play_input("DOWN", 1300),
                      {"--state-at", state_list(kTicksA), "--shot-at", "58,340,700,1500"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const Trace tr = read_trace(folder_, kTicksA);
+    const Trace tr = read_trace(folder, kTicksA);
     EXPECT_TRUE(
         in_order(tr.labels, {0, 10, 100, 300, 401, 410, 402, 420, 430, 500, 600, 610, 700}));
     EXPECT_TRUE(in_order(tr.modes, {52, 54, 40, 17, 42, 44, 45, 44, 57, 58, 52, 54}));
@@ -156,26 +151,27 @@ TEST_F(Playthrough, FirstRunTakesTheCafeBranchToTheEndingAndBackToTheTitle) {
     EXPECT_EQ(int_after(r.state, R"({"mode_id":)"), 54);
     EXPECT_EQ(int_after(r.state, R"("ending_seen":)"), 1);
     EXPECT_NE(r.state.find(R"("message_boxes":[])"), std::string::npos) << r.state;
-    EXPECT_TRUE(fs::exists(folder_ + "/sys_.dat"));
+    EXPECT_TRUE(fs::exists(folder + "/sys_.dat"));
 
-    EXPECT_TRUE(shot_matches(folder_, 58, "title.png"));
-    EXPECT_TRUE(shot_matches(folder_, 340, "choice.png"));
-    EXPECT_TRUE(shot_matches(folder_, 700, "free_map.png"));
-    EXPECT_TRUE(shot_matches(folder_, 1500, "ending.png"));
-}
+    EXPECT_TRUE(shot_matches(folder, 58, "title.png"));
+    EXPECT_TRUE(shot_matches(folder, 340, "choice.png"));
+    EXPECT_TRUE(shot_matches(folder, 700, "free_map.png"));
+    EXPECT_TRUE(shot_matches(folder, 1500, "ending.png"));
 
-TEST_F(Playthrough, SecondRunRemembersTheFirstAndTakesTheLighthouseBranch) {
-    ASSERT_TRUE(fs::exists(folder_ + "/sys_.dat")) << "runs after the first run";
+    SCOPED_TRACE("second run");
+    ASSERT_TRUE(fs::exists(folder + "/sys_.dat"));
+    for (const auto& f : fs::directory_iterator(folder))
+        if (f.path().filename().string().rfind("state-", 0) == 0) fs::remove(f.path());
     auto input = play_input("UP", kKeysUntilB);
     input.push_back("1300 key RETURN");  // the ending, seen before, ends at once
-    const auto r = run_headless(folder_, kTicksB, input, {"--state-at", state_list(kTicksB)});
-    ASSERT_EQ(r.exit_code, 0) << r.output;
-    const Trace tr = read_trace(folder_, kTicksB);
-    EXPECT_TRUE(any_contains(tr.messages, "なぜだろう")) << "the persistent flag of the first run";
-    EXPECT_TRUE(in_order(tr.labels, {0, 200, 300, 408, 410, 407, 420, 430, 520, 600, 620, 700}));
-    EXPECT_TRUE(in_order(tr.modes, {54, 42, 44, 45, 44, 57, 58, 52, 54}));
-    EXPECT_EQ(int_after(r.state, R"({"mode_id":)"), 54);
-    EXPECT_NE(r.state.find(R"("message_boxes":[])"), std::string::npos) << r.state;
+    const auto r2 = run_headless(folder, kTicksB, input, {"--state-at", state_list(kTicksB)});
+    ASSERT_EQ(r2.exit_code, 0) << r2.output;
+    const Trace tr2 = read_trace(folder, kTicksB);
+    EXPECT_TRUE(any_contains(tr2.messages, "なぜだろう")) << "the persistent flag of the first run";
+    EXPECT_TRUE(in_order(tr2.labels, {0, 200, 300, 408, 410, 407, 420, 430, 520, 600, 620, 700}));
+    EXPECT_TRUE(in_order(tr2.modes, {54, 42, 44, 45, 44, 57, 58, 52, 54}));
+    EXPECT_EQ(int_after(r2.state, R"({"mode_id":)"), 54);
+    EXPECT_NE(r2.state.find(R"("message_boxes":[])"), std::string::npos) << r2.state;
 }
 #else
 TEST(Playthrough, NeedsTheSampleGameFolder) {

@@ -53,6 +53,7 @@ struct InputEvent {
         PadButtonDown,   // button
         PadButtonUp,     // button
         PadAxis,         // axis (0 = x, 1 = y), value -100..100
+        Terminate,       // the system ends the program (SIGTERM, SIGINT, session end)
     };
     Type type = Type::MouseMove;
     int vk = 0;

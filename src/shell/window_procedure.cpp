@@ -72,6 +72,10 @@ void Engine::on_event(const InputEvent& ev) {
         case InputEvent::Type::CloseRequested:
             on_close_request();
             break;
+        case InputEvent::Type::Terminate:
+            // Nobody is there to answer a question: end in order, saving what is kept.
+            destroy_window();
+            break;
         case InputEvent::Type::Command:
             on_command(ev.command);
             break;

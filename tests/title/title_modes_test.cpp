@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "graphics/title_screen.h"
 #include "modes/ending_modes.h"
 #include "persist/system_data.h"
@@ -251,6 +253,27 @@ TEST_F(EndingRun, ReturningToTheTitleDuringTheEndingMarksItSeen) {
     e.on_command(cmd::ReturnToTitle);
     EXPECT_EQ(e.ending_seen, 1);
     EXPECT_EQ(e.current_mode, modes::jingle_set_up);
+}
+
+}  // namespace
+}  // namespace lv::test::title
+
+namespace lv::test::title {
+namespace {
+
+// A signal from the system (logout, kill) ends the program in order, without the
+// question a player gets when closing the window.
+TEST(Title, TheSystemEndingTheProgramAsksNothingAndSaves) {
+    const std::string dir = make_game("terminate", kStartScenario, {.confirm_exit = true});
+    std::filesystem::remove(dir + "/sys_.dat");
+    TitleRun run(dir);
+    ASSERT_TRUE(run.tick_until_menu());
+    platform::InputEvent ev;
+    ev.type = platform::InputEvent::Type::Terminate;
+    run.tick({ev});
+    EXPECT_TRUE(run.engine().quit_requested());
+    EXPECT_TRUE(run.platform().message_boxes().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir + "/sys_.dat"));
 }
 
 }  // namespace

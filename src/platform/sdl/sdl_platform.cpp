@@ -86,6 +86,8 @@ class SdlPlatform final : public Platform {
 
     bool init(int scale, std::string& error) {
         // Only what is used: the pad subsystem comes with pad input (it costs start-up time).
+        // Closing the window is a question to the player; SDL_QUIT then means a signal.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
@@ -360,8 +362,8 @@ class SdlPlatform final : public Platform {
         InputEvent ev;
         const bool imgui_mouse = imgui_up_ && ImGui::GetIO().WantCaptureMouse;
         switch (e.type) {
-            case SDL_QUIT:
-                ev.type = InputEvent::Type::CloseRequested;
+            case SDL_QUIT:  // only from a signal: the window's close box comes as its event
+                ev.type = InputEvent::Type::Terminate;
                 push(ev);
                 break;
             case SDL_WINDOWEVENT:

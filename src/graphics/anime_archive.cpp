@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "graphics/picture.h"
+#include "graphics/picture_block.h"
 #include "persist/compression.h"
 
 namespace lv::graphics {
@@ -257,21 +258,9 @@ bool AnimeArchive::load_part(int entry, int part, Picture& picture,
         return fail_load(where + "picture block cannot be read");
 
     const uint64_t expected = static_cast<uint64_t>(r - l) * static_cast<uint64_t>(b - t) * 4;
-    std::vector<uint8_t> decoded;
-    try {
-        // A size other than the rectangle's is refused before decoding, so a damaged
-        // header never turns into a large allocation.
-        if (compression::read_header(block).decoded_size != expected)
-            throw compression::compression_error(compression::kUnspecified);
-        compression::uncompress(block, decoded);
-    } catch (const compression::compression_error& err) {
-        return fail_load(err.what());
-    } catch (const std::invalid_argument& err) {
-        return fail_load(err.what());
-    }
-    if (decoded.size() != expected) return fail_load(compression::kUnspecified);
-    std::vector<uint32_t> pixels(decoded.size() / 4);
-    if (!pixels.empty()) std::memcpy(pixels.data(), decoded.data(), decoded.size());
+    std::vector<uint32_t> pixels;
+    std::string error;
+    if (!decode_picture_block(block, expected, pixels, error)) return fail_load(error);
     if (!picture.assign({l, t, r, b}, h.word0, h.word1, std::move(pixels)))
         return fail_load(compression::kUnspecified);
     frames = std::move(list);

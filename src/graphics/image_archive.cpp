@@ -6,6 +6,7 @@
 
 #include "graphics/interface_names.h"
 #include "graphics/picture.h"
+#include "graphics/picture_block.h"
 #include "persist/compression.h"
 
 namespace lv::graphics {
@@ -182,23 +183,9 @@ bool ImageArchive::load(uint32_t index, Picture& picture) {
     if (!valid_rect(e.rect) || !read_block(index, block))
         return fail_load(compression::kUnspecified);
     const uint64_t expected = static_cast<uint64_t>(e.rect.width()) * e.rect.height() * 4;
-    std::vector<uint8_t> decoded;
-    try {
-        // A header announcing another size than the rectangle is refused before any
-        // decoding, so a damaged size never turns into a large allocation.
-        if (compression::read_header(block).decoded_size != expected)
-            throw compression::compression_error(compression::kUnspecified);
-        compression::uncompress(block, decoded);
-    } catch (const compression::compression_error& err) {
-        return fail_load(err.what());
-    } catch (const std::invalid_argument& err) {
-        // An unknown format id in one entry is damage to that entry, not a reason to end
-        // the program.
-        return fail_load(err.what());
-    }
-    if (decoded.size() != expected) return fail_load(compression::kUnspecified);
-    std::vector<uint32_t> pixels(decoded.size() / 4);
-    if (!pixels.empty()) std::memcpy(pixels.data(), decoded.data(), decoded.size());
+    std::vector<uint32_t> pixels;
+    std::string error;
+    if (!decode_picture_block(block, expected, pixels, error)) return fail_load(error);
     return picture.assign(e.rect, e.word0, e.word1, std::move(pixels));
 }
 

@@ -11,6 +11,7 @@
 #include "persist/system_data.h"
 #include "script/shift_jis.h"
 #include "support/game_folder.h"
+#include "support/state_json.h"
 
 namespace lv::test::map {
 
@@ -88,42 +89,8 @@ std::string content_text() {
     return t;
 }
 
-// The value that starts at `pos`: up to the comma or bracket that closes it.
-std::string value_at(const std::string& json, size_t pos) {
-    int depth = 0;
-    bool in_string = false;
-    size_t i = pos;
-    for (; i < json.size(); ++i) {
-        const char c = json[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (depth == 0) break;
-            if (--depth == 0) {
-                ++i;
-                break;
-            }
-        } else if (c == ',' && depth == 0) {
-            break;
-        }
-    }
-    return json.substr(pos, i - pos);
-}
-
 std::string value_after(const std::string& json, size_t from, const std::string& key) {
-    const std::string needle = "\"" + key + "\":";
-    const size_t at = json.find(needle, from);
-    if (from == std::string::npos || at == std::string::npos) return "<" + key + " missing>";
-    return value_at(json, at + needle.size());
+    return json_value(json, key, from);
 }
 
 int flag_in(const std::string& object, int index) {

@@ -10,7 +10,6 @@
 // few ticks, so small changes of timing do not break it; golden frames pin four screens.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "graphics/png_io.h"
 #include "support/game_folder.h"
 #include "support/golden_image.h"
+#include "support/state_json.h"
 
 namespace lv::test {
 namespace {
@@ -38,18 +38,10 @@ std::vector<std::string> play_input(const std::string& arrow, int until) {
     return lines;
 }
 
-// The number or text that follows the first `key` (a JSON fragment such as
-// "\"mode_id\":") in a state file.
-int int_after(const std::string& json, const std::string& key) {
-    const size_t at = json.find(key);
-    if (at == std::string::npos) return -1;
-    return std::atoi(json.c_str() + at + key.size());
-}
-std::string text_after(const std::string& json, const std::string& key) {
-    const size_t at = json.find(key);
-    if (at == std::string::npos) return {};
-    const size_t from = at + key.size();
-    return json.substr(from, json.find('"', from) - from);
+// A text value of the state file without its quotes.
+std::string text_value(const std::string& json, const std::string& key, size_t from = 0) {
+    const std::string v = json_value(json, key, from);
+    return v.size() >= 2 && v.front() == '"' ? v.substr(1, v.size() - 2) : std::string();
 }
 
 // What the states show, each value recorded when it changes.
@@ -71,11 +63,11 @@ Trace read_trace(const std::string& dir, int ticks) {
     for (int t = 0; t < ticks; t += kStateEvery) {
         const std::string json = read_file(dir + "/state-" + std::to_string(t) + ".json");
         if (json.empty()) continue;
-        record(tr.labels, int_after(json, R"("position":{"label":)"));
-        record(tr.modes, int_after(json, R"({"mode_id":)"));
-        const std::string phase = text_after(json, R"("map":{"phase":")");
+        record(tr.labels, json_int(json, "label", json.find("\"position\":")));
+        record(tr.modes, json_int(json, "mode_id"));
+        const std::string phase = text_value(json, "phase", json.find("\"map\":{\"phase\""));
         if (phase != "none") record(tr.map_phases, phase);
-        const std::string text = text_after(json, R"("message_text":")");
+        const std::string text = text_value(json, "message_text");
         if (!text.empty()) record(tr.messages, text);
         tr.last_state = json;
     }
@@ -148,8 +140,8 @@ TEST(Playthrough, TwoRunsDownBothBranchesToTheEnding) {
                                                          "exit", "entry", "closed", "exit"}));
     EXPECT_FALSE(any_contains(tr.messages, "なぜだろう")) << "no earlier playthrough yet";
     // Back at the title with the ending recorded, and nothing went wrong on the way.
-    EXPECT_EQ(int_after(r.state, R"({"mode_id":)"), 54);
-    EXPECT_EQ(int_after(r.state, R"("ending_seen":)"), 1);
+    EXPECT_EQ(json_int(r.state, "mode_id"), 54);
+    EXPECT_EQ(json_int(r.state, "ending_seen"), 1);
     EXPECT_NE(r.state.find(R"("message_boxes":[])"), std::string::npos) << r.state;
     EXPECT_TRUE(fs::exists(folder + "/sys_.dat"));
 
@@ -170,7 +162,7 @@ TEST(Playthrough, TwoRunsDownBothBranchesToTheEnding) {
     EXPECT_TRUE(any_contains(tr2.messages, "なぜだろう")) << "the persistent flag of the first run";
     EXPECT_TRUE(in_order(tr2.labels, {0, 200, 300, 408, 410, 407, 420, 430, 520, 600, 620, 700}));
     EXPECT_TRUE(in_order(tr2.modes, {54, 42, 44, 45, 44, 57, 58, 52, 54}));
-    EXPECT_EQ(int_after(r2.state, R"({"mode_id":)"), 54);
+    EXPECT_EQ(json_int(r2.state, "mode_id"), 54);
     EXPECT_NE(r2.state.find(R"("message_boxes":[])"), std::string::npos) << r2.state;
 }
 #else

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/state_json.h"
+
 namespace lv::test::story {
 
 // Scene picture names (UTF-8; the archive holds them in Shift-JIS with ".bmp").
@@ -30,8 +32,7 @@ struct GameOptions {
 std::string make_game(const std::string& name, const std::string& scenario,
                       const GameOptions& options = {});
 
-// The first value written under "key" in a state dump, as its JSON text.
-std::string json_value(const std::string& json, const std::string& key);
-int json_int(const std::string& json, const std::string& key);
+using test::json_int;
+using test::json_value;
 
 }  // namespace lv::test::story

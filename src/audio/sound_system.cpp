@@ -119,6 +119,11 @@ void SoundSystem::stop_silence() {
     silence_.stop();
 }
 
+void SoundSystem::set_extra_voices(ExtraVoiceTable rows) {
+    reopen_main_voice_archive();
+    options_.extra_voices = std::move(rows);
+}
+
 bool SoundSystem::open_voice_row(std::size_t row, std::string_view name) {
     const ExtraVoiceRow& r = options_.extra_voices[row];
     if (!voice_.open_archive(resolve(r.archive_path), 1, &device_)) return false;

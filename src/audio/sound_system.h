@@ -101,6 +101,9 @@ class SoundSystem {
     // Starts the MIDI file player when the DirectMusic setting is on.
     bool init_music_player();
     bool open_voice_archive(const std::string& path);
+    // The game's voices kept in extra archives (its content file, read after the device
+    // is up). Goes back to the main voice archive if an extra one was open.
+    void set_extra_voices(ExtraVoiceTable rows);
     // On failure shows kSeOpenFailedText.
     bool open_se_archive(const std::string& path);
     // The silent buffer loops until stop_silence.

@@ -9,6 +9,9 @@ void load_story_content(Engine& e) {
     if (!shell::load_content_tables(shell::kContentFileName, e.content, error))
         e.message_box(std::string(shell::kContentFileName) + " を読み込めませんでした\n" + error);
     e.compositor.overlay().set_speaker_aliases(e.content.balloon_speakers);
+    audio::ExtraVoiceTable voices;
+    for (const auto& v : e.content.extra_voices) voices.push_back({v.archive, v.entry, v.number});
+    e.sound.set_extra_voices(std::move(voices));
 }
 
 }  // namespace lv::modes

@@ -165,6 +165,7 @@ std::string make_game(const std::string& name, const std::string& scenario,
     EXPECT_TRUE(authoring::write_image_archive(dir + "/Image/image_c.pcd", scene_entries(), error))
         << error;
     if (options.voices) write_sounds(dir + "/voice/sound_b.vbd", {"V1", "V2", "V3"});
+    if (options.extra_voices) write_sounds(dir + "/voice/up_b.vbd", {"X1"});
     write_sounds(dir + "/SE/SE_b.vbd", {"SE1"});
     if (!options.content.empty()) write_file(dir + "/content.toml", options.content);
     persist::SystemData data;

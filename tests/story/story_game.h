@@ -24,7 +24,8 @@ extern const char* const kDefaultContent;
 struct GameOptions {
     int message_speed = 2;
     int effect_speed = 2;
-    bool voices = false;  // voice/sound_b.vbd with entries V1, V2, V3
+    bool voices = false;        // voice/sound_b.vbd with entries V1, V2, V3
+    bool extra_voices = false;  // voice/up_b.vbd with entry X1
     std::string content = kDefaultContent;
 };
 

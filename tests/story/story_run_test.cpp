@@ -578,3 +578,46 @@ INSTANTIATE_TEST_SUITE_P(
                       "ADD_CHOICE 1, \"a\"\n CLEAR_CHOICES\n ADD_CHOICE 2, \"b\"",
                       R"("choices":[{"text":"b","number":2}])"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A voice the content file places in an extra archive plays from there, under the voice
+// number the file gives it; the next ordinary voice comes from the main archive again.
+TEST(ExtraVoices, PlayFromTheArchiveTheContentFileNames) {
+    GameOptions o;
+    o.message_speed = 0;
+    o.voices = true;
+    o.extra_voices = true;
+    o.content = std::string(lv::test::story::kDefaultContent) + R"(
+[[voice.extra]]
+archive = "voice/up_b.vbd"
+entry = "X1"
+number = -2
+)";
+    const auto dir = make_game("extra-voice", R"(
+label 0
+    VOICE 0, "X1"
+    TEXT "ハナ「特別な声」"
+    CLICK_WAIT
+    VOICE 0, "V2"
+    TEXT "ハナ「いつもの声」"
+    CLICK_WAIT
+    END
+)",
+                               o);
+    const auto first = run_headless(dir, 3, {}, {"--new-game"});
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const std::string sound = json_value(first.state, "sound");
+    EXPECT_EQ(json_value(sound, "voice_archive"), "\"voice/up_b.vbd\"") << sound;
+    EXPECT_EQ(json_int(sound, "extra_voice_row"), 1) << sound;
+    EXPECT_EQ(json_int(sound, "voice_number"), -2) << sound;
+
+    const auto second = run_headless(dir, 8, {"3 click 300 200"}, {"--new-game"});
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    const std::string after = json_value(second.state, "sound");
+    EXPECT_EQ(json_value(after, "voice_archive"), "\"voice/sound_b.vbd\"") << after;
+    EXPECT_EQ(json_int(after, "extra_voice_row"), 0) << after;
+    EXPECT_EQ(json_int(after, "voice_entry"), 2) << "V2, the second entry" << after;
+}
+
+}  // namespace

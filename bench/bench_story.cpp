@@ -43,14 +43,7 @@ std::string sjis(const char* utf8) {
 
 ImageArchiveEntry picture(std::string name, std::string part, lv::graphics::PixelRect rect,
                           uint32_t colour) {
-    ImageArchiveEntry e;
-    e.name = std::move(name);
-    e.part_name = std::move(part);
-    e.rect = rect;
-    e.word0 = static_cast<uint32_t>(rect.width());
-    e.word1 = static_cast<uint32_t>(rect.height());
-    e.pixels.assign(static_cast<size_t>(rect.width()) * rect.height(), colour);
-    return e;
+    return lv::authoring::plain_picture(std::move(name), std::move(part), rect, colour);
 }
 
 void write(const fs::path& path, const std::vector<uint8_t>& bytes) {

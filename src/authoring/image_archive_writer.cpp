@@ -77,4 +77,16 @@ bool write_image_archive(const std::string& path, const std::vector<ImageArchive
     return true;
 }
 
+ImageArchiveEntry plain_picture(std::string name, std::string part, graphics::PixelRect rect,
+                                uint32_t colour) {
+    ImageArchiveEntry e;
+    e.name = std::move(name);
+    e.part_name = std::move(part);
+    e.rect = rect;
+    e.word0 = static_cast<uint32_t>(rect.width());
+    e.word1 = static_cast<uint32_t>(rect.height());
+    e.pixels.assign(static_cast<size_t>(rect.width()) * rect.height(), colour);
+    return e;
+}
+
 }  // namespace lv::authoring

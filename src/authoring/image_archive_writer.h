@@ -23,6 +23,10 @@ struct ImageArchiveEntry {
 
 inline constexpr std::string_view kImageArchiveMagic = "IMAGEDATE ";
 
+// A picture of one colour whose two words hold its width and height, zlib-compressed.
+ImageArchiveEntry plain_picture(std::string name, std::string part, graphics::PixelRect rect,
+                                uint32_t colour);
+
 // The archive's bytes. False, with the reason in `error`, when an entry's pixels do not
 // cover its rectangle or the archive would not fit 32-bit offsets.
 bool build_image_archive(const std::vector<ImageArchiveEntry>& entries, std::vector<uint8_t>& out,

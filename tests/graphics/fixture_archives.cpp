@@ -22,14 +22,7 @@ std::string temp_dir(const std::string& name) {
 }
 
 ImageArchiveEntry picture(std::string name, std::string part, PixelRect rect, uint32_t colour) {
-    ImageArchiveEntry e;
-    e.name = std::move(name);
-    e.part_name = std::move(part);
-    e.rect = rect;
-    e.word0 = static_cast<uint32_t>(rect.width());
-    e.word1 = static_cast<uint32_t>(rect.height());
-    e.pixels.assign(static_cast<size_t>(rect.width()) * rect.height(), colour);
-    return e;
+    return authoring::plain_picture(std::move(name), std::move(part), rect, colour);
 }
 
 namespace {

@@ -35,13 +35,7 @@ std::string sjis(const std::string& utf8) {
 }
 
 ImageArchiveEntry picture(std::string name, std::string part, PixelRect rect, uint32_t colour) {
-    ImageArchiveEntry e;
-    e.name = std::move(name);
-    e.part_name = std::move(part);
-    e.rect = rect;
-    e.word0 = static_cast<uint32_t>(rect.width());
-    e.word1 = static_cast<uint32_t>(rect.height());
-    e.pixels.assign(static_cast<size_t>(rect.width()) * rect.height(), colour);
+    ImageArchiveEntry e = authoring::plain_picture(std::move(name), std::move(part), rect, colour);
     e.format_id = 0;
     return e;
 }

@@ -11,6 +11,7 @@
 #include "persist/system_data.h"
 #include "script/shift_jis.h"
 #include "support/game_folder.h"
+#include "support/state_json.h"
 
 namespace lv::test::title {
 
@@ -37,13 +38,8 @@ std::string sjis(const std::string& utf8) {
 }
 
 ImageArchiveEntry picture(const std::string& part_utf8, PixelRect rect, uint32_t colour) {
-    ImageArchiveEntry e;
-    e.name = sjis("スタート画面") + ".bmp";
-    e.part_name = sjis(part_utf8);
-    e.rect = rect;
-    e.word0 = static_cast<uint32_t>(rect.width());
-    e.word1 = static_cast<uint32_t>(rect.height());
-    e.pixels.assign(static_cast<size_t>(rect.width()) * rect.height(), colour);
+    ImageArchiveEntry e =
+        authoring::plain_picture(sjis("スタート画面") + ".bmp", sjis(part_utf8), rect, colour);
     e.format_id = 0;
     return e;
 }
@@ -123,15 +119,9 @@ std::string make_game(const std::string& name, const std::string& scenario,
 }
 
 int64_t json_int(const std::string& json, const std::string& key, const std::string& section) {
-    size_t from = 0;
-    if (!section.empty()) {
-        from = json.find("\"" + section + "\":");
-        if (from == std::string::npos) return INT64_MIN;
-    }
-    const std::string k = "\"" + key + "\":";
-    const size_t at = json.find(k, from);
-    if (at == std::string::npos) return INT64_MIN;
-    return std::stoll(json.substr(at + k.size(), 24));
+    const size_t from = section.empty() ? 0 : json.find("\"" + section + "\":");
+    const std::string v = test::json_value(json, key, from);
+    return v.starts_with("<") ? INT64_MIN : std::stoll(v);
 }
 
 bool contains(const std::string& hay, const std::string& needle) {

@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "graphics/compositor.h"
 #include "graphics/frame_blend.h"
 #include "graphics/picture.h"
 #include "graphics/pixel_kernels.h"
+#include "scene/compositor.h"
 
 namespace {
 
@@ -157,15 +157,15 @@ BENCHMARK(BM_Memcpy);
 
 // A full opaque background and a 200x420 character with soft edges.
 void BM_ComposeNext(benchmark::State& state) {
-    lv::graphics::Compositor comp;
+    lv::scene::Compositor comp;
     comp.load_interface(kW, kH, "", "");
     comp.reset();
-    auto& bg = comp.layer(lv::graphics::kBackground);
+    auto& bg = comp.layer(lv::scene::kBackground);
     bg.picture.resize(kW, kH);
     std::mt19937 rng(6);
     for (size_t i = 0; i < kPixels; ++i) bg.picture.pixels()[i] = rng() | 0xFF000000u;
     bg.shown = true;
-    auto& ch = comp.layer(lv::graphics::kCharacter);
+    auto& ch = comp.layer(lv::scene::kCharacter);
     ch.picture.resize(200, 420);
     for (int y = 0; y < 420; ++y)
         for (int x = 0; x < 200; ++x) {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/dispatcher.h"
+#include "game/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "script/instruction_set.h"
-#include "script/ops/dispatcher.h"
-#include "shell/engine.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "authoring/container_writer.h"
 #include "authoring/image_archive_writer.h"
 #include "authoring/scenario_assembler.h"
+#include "game/engine.h"
+#include "game/story_modes.h"
 #include "graphics/interface_names.h"
-#include "modes/story_modes.h"
 #include "platform/headless/headless_platform.h"
 #include "script/shift_jis.h"
-#include "shell/engine.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ class Game {
         engine_->return_to_title();
         engine_->new_game();
         engine_->tick();
-        ok_ = engine_->mode_id == lv::modes::kMessageMode;
+        ok_ = engine_->mode_id == lv::game::kMessageMode;
     }
     ~Game() {
         engine_->destroy_window();
@@ -140,10 +140,10 @@ void typing_tick(benchmark::State& state) {
         // Speed 2 adds one character: `shown` are on screen after the tick.
         e.text_position = shown - 1;
         e.mode_counter = 0;
-        benchmark::DoNotOptimize(lv::modes::message_display(e));
+        benchmark::DoNotOptimize(lv::game::message_display(e));
         benchmark::ClobberMemory();
     }
-    if (e.current_mode != lv::modes::message_display)
+    if (e.current_mode != lv::game::message_display)
         state.SkipWithError("the message ended inside the benchmark");
     count_ticks_per_frame(state);
 }
@@ -156,7 +156,7 @@ void transition_tick(benchmark::State& state) {
     e.next_transition = 6;  // step 8: every tick blends
     for (auto _ : state) {
         e.mode_counter = 64;
-        benchmark::DoNotOptimize(lv::modes::transition(e));
+        benchmark::DoNotOptimize(lv::game::transition(e));
         benchmark::ClobberMemory();
     }
     count_ticks_per_frame(state);

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "shell/content_tables.h"
+#include "game/content_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    lv::shell::ContentTables tables;
+    lv::game::ContentTables tables;
     std::string error;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (lv::shell::parse_content_tables(text, tables, error)) {
+    if (lv::game::parse_content_tables(text, tables, error)) {
         // The counts the map and the gallery index by hold whenever a table is given.
         if (!tables.map_faces.empty() && tables.map_faces.size() != tables.kMapFaces)
             __builtin_trap();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "graphics/compositor.h"
+#include "scene/compositor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/fuzz_mask_" + std::to_string(getpid()) + ".mst";
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    lv::graphics::Compositor c;
+    lv::scene::Compositor c;
     c.load_interface(16, 12, "", "");
     c.reset();
     c.set_background_colour(2);

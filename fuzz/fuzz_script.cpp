@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/dispatcher.h"
+#include "game/engine.h"
 #include "platform/headless/headless_platform.h"
-#include "script/ops/dispatcher.h"
-#include "shell/engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lv::platform::HeadlessPlatform platform;
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!engine.script.load_decoded(std::vector<uint8_t>(data, data + size))) return 0;
     engine.settings.auto_save_on = 0;
     // Jumps back into earlier labels can loop for ever: a bounded number of steps.
-    lv::script::dispatch_next(engine);
+    lv::game::dispatch_next(engine);
     for (int step = 0; step < 10000 && engine.current_mode; ++step)
         if (engine.current_mode(engine)) break;
     for (const auto& label : engine.script.labels())

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/png_writer.h"
-#include "shell/engine.h"
 #include "shell/input_script.h"
 #include "shell/message_loop.h"
 #include "shell/state_dump.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "game/engine.h"
 #include "platform/sdl_platform_factory.h"
-#include "shell/engine.h"
 #include "shell/headless_runner.h"
 #include "shell/message_loop.h"
 #include "shell/single_instance_guard.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "shell/engine.h"
+#include "game/engine.h"
 
 namespace lv {
 

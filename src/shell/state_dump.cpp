@@ -1,13 +1,13 @@
 #include "shell/state_dump.h"
 
-#include "modes/map_state_json.h"
-#include "modes/story_state_json.h"
-#include "modes/title_state_json.h"
+#include "game/engine.h"
 #include "platform/headless/headless_platform.h"
-#include "script/ops/script_state_json.h"
 #include "script/shift_jis.h"
-#include "shell/engine.h"
 #include "shell/json_writer.h"
+#include "shell/map_state_json.h"
+#include "shell/script_state_json.h"
+#include "shell/story_state_json.h"
+#include "shell/title_state_json.h"
 
 namespace lv {
 
@@ -177,15 +177,15 @@ void write_settings_json(Engine& e, shell::JsonWriter& j) {
 
 void write_subsystem_state_json(Engine& e, shell::JsonWriter& j) {
     j.key("script");
-    script::write_script_state_json(e, j);
+    shell::write_script_state_json(e, j);
     j.key("sound");
     write_sound_state_json(e.sound.state(), j);
     j.key("story");
-    modes::write_story_state_json(e, j);
+    shell::write_story_state_json(e, j);
     j.key("map");
-    modes::write_map_state_json(e, j);
+    shell::write_map_state_json(e, j);
     j.key("title");
-    modes::write_title_state_json(e, j);
+    shell::write_title_state_json(e, j);
 }
 
 }  // namespace lv

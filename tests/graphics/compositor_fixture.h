@@ -5,11 +5,12 @@
 #include <string>
 
 #include "fixture_archives.h"
-#include "graphics/compositor.h"
 #include "rect_compare.h"
+#include "scene/compositor.h"
 #include "support/golden_image.h"
 
 namespace lv::graphics {
+using namespace lv::scene;
 
 using test::matches_golden;
 using test::same_pixels;
@@ -30,7 +31,7 @@ class CompositorTest : public ::testing::Test {
 
     // The background and the character composed, then shown on the screen.
     void compose_scene() {
-        comp.set_layer(kBackground, fixture::kBg1, fixture::kNoName);
+        comp.set_layer(scene::kBackground, fixture::kBg1, fixture::kNoName);
         comp.set_layer_composite(kCharacter, fixture::kCharacter, fixture::kPose, fixture::kNoName);
         comp.compose_next();
         comp.show_frame(screen);

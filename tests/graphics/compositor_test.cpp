@@ -9,12 +9,13 @@
 #include "persist/byte_reader.h"
 
 namespace lv::graphics {
+using namespace lv::scene;
 namespace {
 
 TEST_F(CompositorTest, LayersLoadByNameAndRememberTheCharacter) {
-    comp.set_layer(kBackground, fixture::kBg1, fixture::kNoName);
-    EXPECT_EQ(comp.layer(kBackground).index, 0);
-    EXPECT_TRUE(comp.layer(kBackground).shown);
+    comp.set_layer(scene::kBackground, fixture::kBg1, fixture::kNoName);
+    EXPECT_EQ(comp.layer(scene::kBackground).index, 0);
+    EXPECT_TRUE(comp.layer(scene::kBackground).shown);
 
     comp.set_layer_composite(kCharacter, fixture::kCharacter, fixture::kPose, fixture::kNoName);
     EXPECT_EQ(comp.layer(kCharacter).index, 4);
@@ -34,14 +35,14 @@ TEST_F(CompositorTest, LayersLoadByNameAndRememberTheCharacter) {
 
     comp.hide_layer(kCharacter);
     EXPECT_FALSE(comp.layer(kCharacter).picture.loaded());
-    comp.hide_layer(kBackground);
-    EXPECT_TRUE(comp.layer(kBackground).shown) << "only the character and event layers hide";
+    comp.hide_layer(scene::kBackground);
+    EXPECT_TRUE(comp.layer(scene::kBackground).shown) << "only the character and event layers hide";
 
     comp.set_background_colour(2);
-    EXPECT_EQ(comp.layer(kBackground).picture.at(5, 5), 0xFFFFFFFFu);
-    EXPECT_EQ(comp.layer(kBackground).colour, 0x00FFFFFF);
+    EXPECT_EQ(comp.layer(scene::kBackground).picture.at(5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(comp.layer(scene::kBackground).colour, 0x00FFFFFF);
     comp.set_background_colour(0);
-    EXPECT_EQ(comp.layer(kBackground).picture.at(5, 5), 0xFF000000u);
+    EXPECT_EQ(comp.layer(scene::kBackground).picture.at(5, 5), 0xFF000000u);
 }
 
 TEST_F(CompositorTest, ComposeFlipsFramesAndTheEventHidesTheRest) {
@@ -62,11 +63,11 @@ TEST_F(CompositorTest, ComposeFlipsFramesAndTheEventHidesTheRest) {
 }
 
 TEST_F(CompositorTest, SeeThroughBackgroundShowsTheFrameFromTwoCompositionsAgo) {
-    comp.set_layer(kBackground, fixture::kBg2, fixture::kNoName);
+    comp.set_layer(scene::kBackground, fixture::kBg2, fixture::kNoName);
     comp.compose_next();  // frame 1: the checker
-    comp.set_layer(kBackground, fixture::kBg1, fixture::kNoName);
+    comp.set_layer(scene::kBackground, fixture::kBg1, fixture::kNoName);
     comp.compose_next();  // frame 2
-    comp.set_layer(kBackground, fixture::kBgSeeThrough, fixture::kNoName);
+    comp.set_layer(scene::kBackground, fixture::kBgSeeThrough, fixture::kNoName);
     comp.compose_next();  // frame 1 again, drawn over the checker
     const Surface& f = *comp.current_surface();
     // White at alpha 128 over 0xD0C0B0: (127 * c + 128 * 255) >> 8.
@@ -75,7 +76,7 @@ TEST_F(CompositorTest, SeeThroughBackgroundShowsTheFrameFromTwoCompositionsAgo) 
 }
 
 TEST_F(CompositorTest, CrossfadeStepsFromTheOldFrameToTheNew) {
-    comp.set_layer(kBackground, fixture::kBg2, fixture::kNoName);
+    comp.set_layer(scene::kBackground, fixture::kBg2, fixture::kNoName);
     comp.compose_next();
     const Surface old_frame = *comp.current_surface();
     compose_scene();
@@ -103,7 +104,7 @@ TEST_F(CompositorTest, MaskedWipeGolden) {
                    static_cast<std::streamsize>(bytes.size()));
     }
     ASSERT_TRUE(comp.load_mask(mask));
-    comp.set_layer(kBackground, fixture::kBg2, fixture::kNoName);
+    comp.set_layer(scene::kBackground, fixture::kBg2, fixture::kNoName);
     comp.compose_next();
     compose_scene();
     comp.crossfade_step(screen, 0);
@@ -174,7 +175,7 @@ TEST_F(CompositorTest, SaveStateLayoutAndRoundTrip) {
     std::vector<uint8_t> file = {0xAA, 0xBB};
     file.insert(file.end(), block.begin(), block.end());
     file.insert(file.end(), 40, 0xCC);
-    Compositor other;
+    scene::Compositor other;
     const auto& a = fixture::archives();
     other.load_interface(640, 480, a.scene_archive, a.system_archive);
     other.reset();
@@ -198,7 +199,7 @@ TEST_F(CompositorTest, LoadStateRefusesAWrongHeaderOrACutBlock) {
     comp.set_background_colour(2);
     std::vector<uint8_t> block;
     comp.save_state(block);
-    Compositor other;
+    scene::Compositor other;
     other.load_interface(640, 480, "", "");
     for (size_t cut = 0; cut < block.size(); ++cut) {
         std::vector<uint8_t> part(block.begin(), block.begin() + static_cast<long>(cut));
@@ -214,7 +215,7 @@ TEST_F(CompositorTest, LoadStateRefusesAWrongHeaderOrACutBlock) {
     // A background with index -1 comes back as its colour, opaque.
     other.reset();
     ASSERT_TRUE(other.load_state(block, pos));
-    EXPECT_EQ(other.layer(kBackground).picture.at(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(other.layer(scene::kBackground).picture.at(0, 0), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "graphics/interface_names.h"
-#include "graphics/message_overlay.h"
+#include "scene/message_overlay.h"
 
 namespace lv::graphics::fixture {
 
@@ -91,7 +91,7 @@ std::vector<ImageArchiveEntry> system_entries() {
         named.push_back(picture(text + "000" + std::to_string(6 + i),
                                 std::string(names::kChoice[i]),
                                 {40, choice_top[i], 600, choice_top[i] + 30}, 0xFF030303u));
-    for (int i = 0; i < MessageOverlay::kClickFrames; ++i) {
+    for (int i = 0; i < lv::scene::MessageOverlay::kClickFrames; ++i) {
         // Twelve frames share a place; the unused thirteenth sits further left.
         const int left = i == 12 ? 580 : 592;
         ImageArchiveEntry f =

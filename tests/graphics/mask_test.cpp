@@ -6,10 +6,11 @@
 
 #include "authoring/mask_writer.h"
 #include "fixture_archives.h"
-#include "graphics/compositor.h"
 #include "graphics/transition_mask.h"
+#include "scene/compositor.h"
 
 namespace lv::graphics {
+using namespace lv::scene;
 namespace {
 
 class MaskTest : public ::testing::Test {
@@ -60,7 +61,7 @@ TEST_F(MaskTest, LoadRules) {
 }
 
 TEST_F(MaskTest, CompositorRefusesAMaskShorterThanTheCanvas) {
-    Compositor c;
+    scene::Compositor c;
     c.load_interface(8, 4, dir + "/none.pcd", dir + "/none.pcd");
     EXPECT_FALSE(
         c.load_mask(file("short.mst", authoring::build_mask_file(std::vector<uint8_t>(31, 0)))));
@@ -71,20 +72,20 @@ TEST_F(MaskTest, CompositorRefusesAMaskShorterThanTheCanvas) {
 }
 
 // Frames 4x2: old frame colour 0x0000AA, new frame 0x00BB00 (after two compositions).
-Compositor two_frames(const std::string& dir) {
-    Compositor c;
+scene::Compositor two_frames(const std::string& dir) {
+    scene::Compositor c;
     c.load_interface(4, 2, dir + "/none.pcd", dir + "/none.pcd");
     c.reset();
     c.set_background_colour(1);
-    c.layer(kBackground).picture.fill(0, 0, 0xAA, 255);
+    c.layer(scene::kBackground).picture.fill(0, 0, 0xAA, 255);
     c.compose_next();
-    c.layer(kBackground).picture.fill(0, 0xBB, 0, 255);
+    c.layer(scene::kBackground).picture.fill(0, 0xBB, 0, 255);
     c.compose_next();
     return c;
 }
 
 TEST_F(MaskTest, WipeAndFadeFollowTheMaskOrder) {
-    Compositor c = two_frames(dir);
+    scene::Compositor c = two_frames(dir);
     Surface screen(4, 2);
     EXPECT_FALSE(c.mask_wipe_step(screen, 10)) << "no mask loaded";
     EXPECT_FALSE(c.mask_fade_step(screen, 0xFFFFFF, 10));
@@ -108,7 +109,7 @@ TEST_F(MaskTest, WipeAndFadeFollowTheMaskOrder) {
 }
 
 TEST_F(MaskTest, AllZeroMaskCompletesAtLevelZero) {
-    Compositor c = two_frames(dir);
+    scene::Compositor c = two_frames(dir);
     c.mask().assign(std::vector<uint8_t>(8, 0));
     Surface screen(4, 2);
     ASSERT_TRUE(c.mask_wipe_step(screen, 0));

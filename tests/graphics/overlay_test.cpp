@@ -5,6 +5,7 @@
 #include "graphics/interface_names.h"
 
 namespace lv::graphics {
+using namespace lv::scene;
 namespace {
 
 const std::string kMark(names::kNameMark);

@@ -7,8 +7,8 @@
 
 #include "authoring/image_archive_writer.h"
 #include "authoring/mask_writer.h"
-#include "graphics/map_screen.h"
 #include "persist/system_data.h"
+#include "scene/map_screen.h"
 #include "script/shift_jis.h"
 #include "support/game_folder.h"
 #include "support/state_json.h"
@@ -47,7 +47,7 @@ ImageArchiveEntry plain(std::string name, std::string part, PixelRect rect, uint
     return painted(std::move(name), std::move(part), rect, [=](int, int) { return colour; });
 }
 
-const char* const kFaceNames[graphics::kMapFaces] = {
+const char* const kFaceNames[scene::kMapFaces] = {
     "ミナ", "ソラ", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12", "P13", "なし"};
 
 std::vector<ImageArchiveEntry> system_entries() {
@@ -59,13 +59,13 @@ std::vector<ImageArchiveEntry> system_entries() {
     for (int d = 1; d <= 8; ++d) {
         const Area a = destination_area(d);
         const PixelRect r{a.left, a.top, a.right, a.bottom};
-        const size_t normal = graphics::kMapButtonEntries[static_cast<size_t>(2 * (d - 1))];
+        const size_t normal = scene::kMapButtonEntries[static_cast<size_t>(2 * (d - 1))];
         slots[normal] = plain(map_name, "B" + std::to_string(d), r, kButton);
         slots[normal + 1] = plain(map_name, "L" + std::to_string(d), r, kButtonLit);
         fixed[normal] = fixed[normal + 1] = true;
     }
     std::vector<ImageArchiveEntry> faces;
-    for (int f = 1; f <= static_cast<int>(graphics::kMapFaces); ++f)
+    for (int f = 1; f <= static_cast<int>(scene::kMapFaces); ++f)
         faces.push_back(
             plain(sjis("顔") + ".bmp", sjis(kFaceNames[f - 1]), kFaceRect, face_colour(f)));
     size_t next = 0;

@@ -1,6 +1,6 @@
-// The map screen in the compositor, without the engine: what load_map_screen leaves in
+// The map screen in the compositor, without the engine: what scene::load_map_screen leaves in
 // the layers, frames and extras pictures, and the strict, last-wins hover test.
-#include "graphics/map_screen.h"
+#include "scene/map_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "support/game_folder.h"
 
 namespace lv::graphics {
+using namespace lv::scene;
 namespace {
 
 authoring::ImageArchiveEntry plain(std::string part, PixelRect rect, uint32_t colour) {
@@ -32,8 +33,10 @@ class MapScreen : public ::testing::Test {
                 d == 0   ? PixelRect{10, 10, 30, 20}
                 : d == 1 ? PixelRect{20, 10, 40, 20}
                          : PixelRect{static_cast<int>(d) * 5, 30, static_cast<int>(d) * 5 + 4, 34};
-            entries[kMapButtonEntries[2 * d]] = plain("N" + std::to_string(d), r, 0xFF808080u);
-            entries[kMapButtonEntries[2 * d + 1]] = plain("L" + std::to_string(d), r, 0xFFFF8000u);
+            entries[scene::kMapButtonEntries[2 * d]] =
+                plain("N" + std::to_string(d), r, 0xFF808080u);
+            entries[scene::kMapButtonEntries[2 * d + 1]] =
+                plain("L" + std::to_string(d), r, 0xFFFF8000u);
         }
         entries[1] = plain("F1", {40, 36, 50, 46}, 0xFF00FF00u);
         const std::string dir = test::make_temp_dir("lv-map-screen");
@@ -49,46 +52,46 @@ TEST_F(MapScreen, LoadsTheMapAsANewFrameWithNoLayerShown) {
     c.set_background_colour(2);
     c.compose_next();  // frame 1 white
     const MapFacePicture faces[] = {{"MAP", "F1"}, {"MAP", "missing"}};
-    EXPECT_TRUE(load_map_screen(c, faces));
+    EXPECT_TRUE(scene::load_map_screen(c, faces));
     EXPECT_EQ(c.current_frame(), 2);
     EXPECT_EQ(c.current_surface()->at(5, 5), 0xFF102030u);
     EXPECT_EQ(c.previous_surface()->at(5, 5), 0xFFFFFFFFu);
-    EXPECT_EQ(c.layer(kBackground).index, 0);
-    EXPECT_FALSE(c.layer(kBackground).shown);
-    EXPECT_EQ(c.layer(kCharacter).index, -1);
-    EXPECT_FALSE(c.layer(kCharacter).shown);
-    EXPECT_FALSE(c.layer(kEvent).shown);
-    ASSERT_EQ(c.extras_pictures().size(), kMapPictureCount);
-    EXPECT_TRUE(c.extras_pictures()[kMapFirstFace].loaded());
-    EXPECT_FALSE(c.extras_pictures()[kMapFirstFace + 1].loaded());
+    EXPECT_EQ(c.layer(scene::kBackground).index, 0);
+    EXPECT_FALSE(c.layer(scene::kBackground).shown);
+    EXPECT_EQ(c.layer(scene::kCharacter).index, -1);
+    EXPECT_FALSE(c.layer(scene::kCharacter).shown);
+    EXPECT_FALSE(c.layer(scene::kEvent).shown);
+    ASSERT_EQ(c.extras_pictures().size(), scene::kMapPictureCount);
+    EXPECT_TRUE(c.extras_pictures()[scene::kMapFirstFace].loaded());
+    EXPECT_FALSE(c.extras_pictures()[scene::kMapFirstFace + 1].loaded());
     EXPECT_EQ(c.map_rect().x, 10);
     EXPECT_EQ(c.map_rect().w, 30);
 }
 
 TEST_F(MapScreen, HoverIsStrictlyInsideAndTheLastUsableWins) {
-    load_map_screen(c, {});
-    MapUsable all;
+    scene::load_map_screen(c, {});
+    scene::MapUsable all;
     all.fill(true);
-    EXPECT_EQ(map_hit_test(c, all, 15, 15), 1);
-    EXPECT_EQ(map_hit_test(c, all, 10, 15), 0);  // on the left edge
-    EXPECT_EQ(map_hit_test(c, all, 15, 20), 0);  // on the bottom edge
-    EXPECT_EQ(map_hit_test(c, all, 25, 15), 2);  // inside both: the later one
-    MapUsable no_second = all;
+    EXPECT_EQ(scene::map_hit_test(c, all, 15, 15), 1);
+    EXPECT_EQ(scene::map_hit_test(c, all, 10, 15), 0);  // on the left edge
+    EXPECT_EQ(scene::map_hit_test(c, all, 15, 20), 0);  // on the bottom edge
+    EXPECT_EQ(scene::map_hit_test(c, all, 25, 15), 2);  // inside both: the later one
+    scene::MapUsable no_second = all;
     no_second[1] = false;
-    EXPECT_EQ(map_hit_test(c, no_second, 25, 15), 1);
-    EXPECT_EQ(map_hit_test(c, no_second, 35, 15), 0);
+    EXPECT_EQ(scene::map_hit_test(c, no_second, 25, 15), 1);
+    EXPECT_EQ(scene::map_hit_test(c, no_second, 35, 15), 0);
 }
 
 TEST_F(MapScreen, DrawsTheHoveredFaceAndOnlyUsableButtons) {
     const MapFacePicture faces[] = {{"MAP", "F1"}};
-    load_map_screen(c, faces);
+    scene::load_map_screen(c, faces);
     Surface screen(64, 48);
-    MapUsable usable;
+    scene::MapUsable usable;
     usable.fill(true);
     usable[2] = false;
-    MapFaces who{};
+    scene::MapFaces who{};
     who[1] = 1;
-    draw_map_pictures(c, screen, who, usable, 2);
+    scene::draw_map_pictures(c, screen, who, usable, 2);
     EXPECT_EQ(screen.at(35, 15), 0xFFFF8000u);  // destination 2 highlighted
     EXPECT_EQ(screen.at(11, 11), 0xFF808080u);  // destination 1 normal
     EXPECT_EQ(screen.at(11, 31), 0xFF102030u);  // destination 3 not usable: the map

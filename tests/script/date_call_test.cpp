@@ -1,7 +1,7 @@
 // System call 0: the date overlay takes exactly three strings.
 #include <gtest/gtest.h>
 
-#include "script/ops/dispatcher.h"
+#include "game/dispatcher.h"
 #include "script_run.h"
 
 namespace lv::script::test {

@@ -1,4 +1,4 @@
-#include "script/ops/dispatcher.h"
+#include "game/dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -186,9 +186,9 @@ TEST(Dispatcher, AFreshStartAfterAFaultRunsAgain) {
     ScriptRun run("label 0\nPUSH 1\n");
     run.tick();
     ASSERT_TRUE(run.stopped());
-    reset_interpreter(run.engine);
+    game::reset_interpreter(run.engine);
     ASSERT_TRUE(run.engine.script.jump_to_label(0));
-    dispatch_next(run.engine);
+    game::dispatch_next(run.engine);
     run.tick();
     EXPECT_EQ(run.stack(), (Stack{1}));  // reset emptied it; the rerun pushed again
     EXPECT_EQ(run.boxes().size(), 2u);   // and ran into the same end once more
@@ -204,12 +204,12 @@ TEST(Dispatcher, RecordsReadPositionsAndStopsSkippingInUnreadText) {
     // The same way again, skipping: everything is read, skipping stays on.
     auto replay = [&](bool extra_unread) {
         run.engine.script.jump_to_label(0);
-        reset_interpreter(run.engine);
+        game::reset_interpreter(run.engine);
         if (extra_unread) run.engine.read_map.assign({{0, 6}});
         run.engine.skip_read = true;
-        run.engine.menu.check(shell::cmd::SkipRead, true);
-        run.engine.menu.enable(shell::cmd::Save, false);
-        dispatch_next(run.engine);
+        run.engine.menu.check(game::cmd::SkipRead, true);
+        run.engine.menu.enable(game::cmd::Save, false);
+        game::dispatch_next(run.engine);
         run.tick();
     };
     replay(false);
@@ -218,8 +218,8 @@ TEST(Dispatcher, RecordsReadPositionsAndStopsSkippingInUnreadText) {
     // Label 4 forgotten: skipping stops at the moment its first instruction is fetched.
     replay(true);
     EXPECT_FALSE(run.engine.skip_read);
-    EXPECT_FALSE(run.engine.menu.checked(shell::cmd::SkipRead));
-    EXPECT_TRUE(run.engine.menu.allowed(shell::cmd::Save));
+    EXPECT_FALSE(run.engine.menu.checked(game::cmd::SkipRead));
+    EXPECT_TRUE(run.engine.menu.allowed(game::cmd::Save));
     EXPECT_EQ(run.engine.read_map.furthest(4), 2u);
 }
 

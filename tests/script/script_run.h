@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "authoring/scenario_assembler.h"
+#include "game/dispatcher.h"
+#include "game/engine.h"
 #include "platform/headless/headless_platform.h"
-#include "script/ops/dispatcher.h"
-#include "shell/engine.h"
 
 namespace lv::script::test {
 
@@ -22,8 +22,8 @@ class ScriptRun {
         EXPECT_TRUE(engine.script.load_decoded(assembled.data)) << engine.script.load_error();
         engine.debug = debug;
         engine.settings.auto_save_on = 0;
-        reset_interpreter(engine);
-        dispatch_next(engine);
+        game::reset_interpreter(engine);
+        game::dispatch_next(engine);
     }
 
     // One engine tick; the scenario runs until an instruction ends the tick.
@@ -34,7 +34,7 @@ class ScriptRun {
 
     std::vector<int32_t> stack() const { return engine.value_stack.items(); }
     ScriptPosition position() const { return engine.script.position_pair(); }
-    bool stopped() const { return engine.current_mode == instruction_table()[op::End]; }
+    bool stopped() const { return engine.current_mode == game::instruction_table()[op::End]; }
     std::vector<std::string> boxes() const {
         std::vector<std::string> texts;
         for (const auto& b : platform.message_boxes()) texts.push_back(b.text);

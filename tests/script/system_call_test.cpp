@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "script/ops/script_state_json.h"
 #include "script_run.h"
+#include "shell/script_state_json.h"
 
 namespace lv::script {
 namespace {

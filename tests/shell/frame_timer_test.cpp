@@ -1,4 +1,4 @@
-#include "shell/frame_timer.h"
+#include "game/frame_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +8,26 @@ namespace {
 
 TEST(FrameTimer, VirtualClockTicksAtExactlyTheFramePeriod) {
     lv::platform::HeadlessPlatform p;
-    lv::shell::FrameTimer t(p, 0);
+    lv::game::FrameTimer t(p, 0);
     t.reset();
     const uint64_t start = p.now_us();
     for (int i = 0; i < 300; ++i) t.wait();
-    EXPECT_EQ(p.now_us() - start, 300 * lv::shell::FrameTimer::kFramePeriodUs);
+    EXPECT_EQ(p.now_us() - start, 300 * lv::game::FrameTimer::kFramePeriodUs);
 }
 
 TEST(FrameTimer, WorkDuringTheFrameIsPartOfThePeriod) {
     lv::platform::HeadlessPlatform p;
-    lv::shell::FrameTimer t(p, 0);
+    lv::game::FrameTimer t(p, 0);
     t.reset();
     p.sleep_us(10000);  // a tick that took 10 ms of work
     t.wait();
-    EXPECT_EQ(p.now_us(), lv::shell::FrameTimer::kFramePeriodUs);
+    EXPECT_EQ(p.now_us(), lv::game::FrameTimer::kFramePeriodUs);
 }
 
 TEST(FrameTimer, SlightlyLateFrameKeepsTheCadence) {
     lv::platform::HeadlessPlatform p;
-    lv::shell::FrameTimer t(p, 0);
-    constexpr uint64_t P = lv::shell::FrameTimer::kFramePeriodUs;
+    lv::game::FrameTimer t(p, 0);
+    constexpr uint64_t P = lv::game::FrameTimer::kFramePeriodUs;
     t.reset();
     p.sleep_us(50000);  // late by less than a period: no wait, next deadline stays at 2P
     t.wait();
@@ -38,8 +38,8 @@ TEST(FrameTimer, SlightlyLateFrameKeepsTheCadence) {
 
 TEST(FrameTimer, VeryLateFrameRestartsFromNow) {
     lv::platform::HeadlessPlatform p;
-    lv::shell::FrameTimer t(p, 0);
-    constexpr uint64_t P = lv::shell::FrameTimer::kFramePeriodUs;
+    lv::game::FrameTimer t(p, 0);
+    constexpr uint64_t P = lv::game::FrameTimer::kFramePeriodUs;
     t.reset();
     p.sleep_us(100000);
     t.wait();

@@ -1,4 +1,4 @@
-#include "shell/menu_model.h"
+#include "game/menu_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 namespace {
 
 using namespace lv::shell;
+using namespace lv::game;
 
 TEST(MenuModel, ItemsInDisplayOrderWithTheirTexts) {
     MenuModel m;

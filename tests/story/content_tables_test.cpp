@@ -1,6 +1,6 @@
 // The game's content tables: what a content file holds, as Shift-JIS, and how a
 // malformed one is refused with its line.
-#include "shell/content_tables.h"
+#include "game/content_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using lv::shell::ContentTables;
-using lv::shell::parse_content_tables;
+using lv::game::ContentTables;
+using lv::game::parse_content_tables;
 
 std::string sjis(const char* utf8) {
     return lv::script::utf8_to_sjis(utf8).value();
@@ -90,7 +90,7 @@ TEST(ContentTables, MissingFileMeansEmptyTables) {
     ContentTables t;
     t.speaker_names = {"old"};
     std::string error;
-    EXPECT_TRUE(lv::shell::load_content_tables(
+    EXPECT_TRUE(lv::game::load_content_tables(
         lv::test::make_temp_dir("lv-content") + "/content.toml", t, error));
     EXPECT_TRUE(t.speaker_names.empty());
     EXPECT_TRUE(error.empty());
@@ -99,7 +99,7 @@ TEST(ContentTables, MissingFileMeansEmptyTables) {
 TEST(ContentTables, SampleGameContentFileIsAccepted) {
     ContentTables t;
     std::string error;
-    ASSERT_TRUE(lv::shell::load_content_tables(LV_TEST_DATA "/../../sample/content.toml", t, error))
+    ASSERT_TRUE(lv::game::load_content_tables(LV_TEST_DATA "/../../sample/content.toml", t, error))
         << error;
     EXPECT_FALSE(t.speaker_names.empty());
     EXPECT_EQ(t.map_faces.size(), ContentTables::kMapFaces);

@@ -8,8 +8,8 @@
 #include "authoring/image_archive_writer.h"
 #include "authoring/sound_archive_writer.h"
 #include "graphics/interface_names.h"
-#include "graphics/message_overlay.h"
 #include "persist/system_data.h"
+#include "scene/message_overlay.h"
 #include "script/shift_jis.h"
 #include "support/game_folder.h"
 
@@ -88,7 +88,7 @@ std::vector<ImageArchiveEntry> system_entries() {
     for (int i = 0; i < 3; ++i)
         named.push_back(picture(text, std::string(names::kChoice[i]),
                                 {40, choice_top[i], 600, choice_top[i] + 30}, 0));
-    for (int i = 0; i < graphics::MessageOverlay::kClickFrames; ++i) {
+    for (int i = 0; i < scene::MessageOverlay::kClickFrames; ++i) {
         // A small square that walks round the icon's area.
         named.push_back(
             painted(std::string(names::kClick) + ".bmp", std::string(names::kClickFrames[i]),

@@ -5,22 +5,22 @@
 
 #include <array>
 
-#include "modes/place_cursor.h"
-#include "modes/story_modes.h"
-#include "modes/story_texts.h"
-#include "script/ops/presentation_ops.h"
+#include "game/place_cursor.h"
+#include "game/presentation_ops.h"
+#include "game/story_modes.h"
+#include "game/story_texts.h"
 #include "script/shift_jis.h"
 
 namespace {
 
-using lv::script::SpokenLine;
+using lv::game::SpokenLine;
 
 std::string sjis(const char* utf8) {
     return lv::script::utf8_to_sjis(utf8).value();
 }
 
-lv::shell::ContentTables speakers() {
-    lv::shell::ContentTables t;
+lv::game::ContentTables speakers() {
+    lv::game::ContentTables t;
     t.speaker_names = {sjis("ミナ"), sjis("・ソラ・"), sjis("僕")};
     return t;
 }
@@ -36,10 +36,10 @@ class SpeakerSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SpeakerSplit, SplitsNameAndTextAndWritesTheLog) {
     const auto& c = GetParam();
-    const SpokenLine line = lv::script::split_speaker(speakers(), sjis(c.text));
+    const SpokenLine line = lv::game::split_speaker(speakers(), sjis(c.text));
     EXPECT_EQ(line.speaker, sjis(c.speaker));
     EXPECT_EQ(line.message, sjis(c.message));
-    EXPECT_EQ(lv::script::log_entry(line), sjis(c.log));
+    EXPECT_EQ(lv::game::log_entry(line), sjis(c.log));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,45 +61,45 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"僕「」", "僕", "", "僕\n"}));
 
 TEST(SpeakerSplit, BracketMustFollowAtLeastOneByte) {
-    lv::shell::ContentTables t;
+    lv::game::ContentTables t;
     t.speaker_names = {sjis("「")};
-    const SpokenLine line = lv::script::split_speaker(t, sjis("「はい」"));
+    const SpokenLine line = lv::game::split_speaker(t, sjis("「はい」"));
     EXPECT_TRUE(line.speaker.empty());
     EXPECT_EQ(line.message, sjis("「はい」"));
 }
 
 TEST(SpeakerSplit, BracketBytesInsideAnotherCharacterDoNotCount) {
     // "ミ" is 0x83 0x7E; "\x81" + "u" (0x75) inside "ミ\x81u" would be a byte-wise "「".
-    lv::shell::ContentTables t;
+    lv::game::ContentTables t;
     t.speaker_names = {sjis("ミ")};
     const std::string text = sjis("ミ") + "\x82\x81" + "u" + sjis("「あ」");
-    const SpokenLine line = lv::script::split_speaker(t, text);
+    const SpokenLine line = lv::game::split_speaker(t, text);
     EXPECT_EQ(line.speaker, sjis("ミ") + "\x82\x81" + "u");
     EXPECT_EQ(line.message, sjis("あ"));
 }
 
 TEST(FontInstruction, ChoosesTheSlotsTheScriptMayUse) {
     const std::array<std::pair<int, int>, 5> slots = {{{0, 0}, {1, 2}, {2, 3}, {-1, 4}, {-2, 5}}};
-    for (auto [value, slot] : slots) EXPECT_EQ(lv::script::font_slot_for(value), slot) << value;
-    for (int value : {3, -3, 127, -128}) EXPECT_FALSE(lv::script::font_slot_for(value)) << value;
+    for (auto [value, slot] : slots) EXPECT_EQ(lv::game::font_slot_for(value), slot) << value;
+    for (int value : {3, -3, 127, -128}) EXPECT_FALSE(lv::game::font_slot_for(value)) << value;
 }
 
 TEST(TransitionSpeedInstruction, StoresOneMoreUpToSix) {
     const std::array<std::pair<int, int>, 6> cases = {
         {{0, 1}, {1, 2}, {5, 6}, {6, 6}, {9, 6}, {255, 6}}};
     for (auto [value, stored] : cases)
-        EXPECT_EQ(lv::script::next_transition_for(static_cast<uint8_t>(value)), stored) << value;
+        EXPECT_EQ(lv::game::next_transition_for(static_cast<uint8_t>(value)), stored) << value;
 }
 
 TEST(TransitionMode, StepHalvesWithEachSpeedIndex) {
     const std::array<int, 9> steps = {256, 128, 64, 32, 16, 8, 4, 4, 4};
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(lv::modes::transition_step(k), steps[k]) << k;
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(lv::game::transition_step(k), steps[k]) << k;
 }
 
 TEST(ShakeMode, OffsetsShrinkAndAlternate) {
     const std::array<int, 15> offsets = {32, -28, -28, 24, 24, -20, -20, 16,
                                          16, -12, -12, 8,  8,  -4,  -4};
-    for (int n = 1; n <= 15; ++n) EXPECT_EQ(lv::modes::shake_offset(n), offsets[n - 1]) << n;
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(lv::game::shake_offset(n), offsets[n - 1]) << n;
 }
 
 TEST(MessageMode, CharacterPaceBySpeed) {
@@ -107,15 +107,15 @@ TEST(MessageMode, CharacterPaceBySpeed) {
     const std::array<std::pair<int, int>, 7> needed = {
         {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {9, 5}}};
     for (auto [speed, counter] : needed) {
-        EXPECT_TRUE(lv::modes::adds_character(speed, counter)) << speed;
+        EXPECT_TRUE(lv::game::adds_character(speed, counter)) << speed;
         if (counter > 1) {
-            EXPECT_FALSE(lv::modes::adds_character(speed, counter - 1)) << speed;
+            EXPECT_FALSE(lv::game::adds_character(speed, counter - 1)) << speed;
         }
     }
 }
 
 TEST(PlaceCursor, MovesBetweenItemsAndWraps) {
-    using lv::modes::Direction;
+    using lv::game::Direction;
     const std::array<lv::platform::Rect, 3> items = {
         {{10, 10, 100, 20}, {10, 40, 100, 20}, {10, 70, 100, 20}}};
     struct Case {
@@ -132,7 +132,7 @@ TEST(PlaceCursor, MovesBetweenItemsAndWraps) {
         {50, 50, Direction::None, -1},
     };
     for (const Case& c : cases) {
-        const auto p = lv::modes::next_item(items, c.x, c.y, c.d);
+        const auto p = lv::game::next_item(items, c.x, c.y, c.d);
         if (c.item < 0) {
             EXPECT_FALSE(p);
             continue;
@@ -141,11 +141,11 @@ TEST(PlaceCursor, MovesBetweenItemsAndWraps) {
         EXPECT_EQ(p->x, items[c.item].x + 1);
         EXPECT_EQ(p->y, items[c.item].y + 1);
     }
-    EXPECT_FALSE(lv::modes::next_item({}, 0, 0, Direction::Down));
+    EXPECT_FALSE(lv::game::next_item({}, 0, 0, Direction::Down));
 }
 
 TEST(StoryTexts, AreTheShiftJisFormsOfTheirTexts) {
-    namespace t = lv::modes::texts;
+    namespace t = lv::game::texts;
     const std::pair<std::string_view, const char*> texts[] = {
         {t::kOpenQuote, "「"},      {t::kCloseQuote, "」"},        {t::kMiddleDot, "・"},
         {t::kHiddenName, "・・・"}, {t::kChoiceCaption, "選択肢"}, {t::kPanel, "パネル"},

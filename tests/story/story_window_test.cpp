@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "modes/story_modes.h"
+#include "game/engine.h"
+#include "game/story_modes.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/engine.h"
 #include "story_game.h"
 
 namespace {
@@ -81,7 +81,7 @@ label 0
     StoryRun run(dir);
     for (int n = 1; n <= 14; ++n) {
         run.tick();
-        const int offset = lv::modes::shake_offset(n);
+        const int offset = lv::game::shake_offset(n);
         // The checks cross the message window and the room's squares.
         for (int y : {100, 400})
             for (int x = 40; x < 600; x += 7)

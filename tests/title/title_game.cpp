@@ -7,7 +7,7 @@
 #include "authoring/image_archive_writer.h"
 #include "authoring/mask_writer.h"
 #include "authoring/sound_archive_writer.h"
-#include "modes/title_modes.h"
+#include "game/title_modes.h"
 #include "persist/system_data.h"
 #include "script/shift_jis.h"
 #include "support/game_folder.h"
@@ -173,7 +173,7 @@ void TitleRun::click(int x, int y) {
 
 bool TitleRun::tick_until_menu(int limit) {
     for (int i = 0; i < limit; ++i) {
-        if (engine_->mode_id == modes::kTitleScreenMode && engine_->mode_phase == 0 &&
+        if (engine_->mode_id == game::kTitleScreenMode && engine_->mode_phase == 0 &&
             engine_->mode_counter >= 256)
             return true;
         tick();

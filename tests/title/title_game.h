@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "shell/engine.h"
 
 namespace lv::test::title {
 

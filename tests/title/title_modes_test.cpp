@@ -1,14 +1,14 @@
 // The logo jingle, the title screen and the ending, run in this process on the headless
 // platform with a virtual clock, ticked one by one.
-#include "modes/title_modes.h"
+#include "game/title_modes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "graphics/title_screen.h"
-#include "modes/ending_modes.h"
+#include "game/ending_modes.h"
 #include "persist/system_data.h"
+#include "scene/title_screen.h"
 #include "script/shift_jis.h"
 #include "support/game_folder.h"
 #include "title_game.h"
@@ -18,10 +18,10 @@ namespace {
 
 using platform::InputEvent;
 using T = InputEvent::Type;
-namespace cmd = shell::cmd;
+namespace cmd = game::cmd;
 
 TEST(TitleNames, PartNamesAreTheExactShiftJisBytes) {
-    const char* utf8[graphics::kTitlePictures] = {
+    const char* utf8[scene::kTitlePictures] = {
         "レイヤー8",          "はじめから",         "はじめから(通常)",
         "はじめから(青)",     "はじめから(赤)",     "つづきから",
         "つづきから(通常)",   "つづきから(青)",     "つづきから(赤)",
@@ -29,14 +29,14 @@ TEST(TitleNames, PartNamesAreTheExactShiftJisBytes) {
         "ｃｇモード(赤)",     "サウンドモード",     "サウンドモード(通常)",
         "サウンドモード(青)", "サウンドモード(赤)", "終了",
         "終了(通常)",         "終了(青)",           "終了(赤)"};
-    for (int i = 0; i < graphics::kTitlePictures; ++i)
-        EXPECT_EQ(graphics::title_names::kParts[static_cast<size_t>(i)],
+    for (int i = 0; i < scene::kTitlePictures; ++i)
+        EXPECT_EQ(scene::title_names::kParts[static_cast<size_t>(i)],
                   script::utf8_to_sjis(utf8[i]).value())
             << utf8[i];
-    EXPECT_EQ(graphics::title_names::kTitleScreen, script::utf8_to_sjis("スタート画面").value());
+    EXPECT_EQ(scene::title_names::kTitleScreen, script::utf8_to_sjis("スタート画面").value());
     // A few bytes spelled out, so the conversion itself is not the only witness.
-    EXPECT_EQ(graphics::title_names::kParts[0], "\x83\x8c\x83\x43\x83\x84\x81\x5b\x38");
-    EXPECT_EQ(graphics::title_names::kParts[17], "\x8f\x49\x97\xb9");
+    EXPECT_EQ(scene::title_names::kParts[0], "\x83\x8c\x83\x43\x83\x84\x81\x5b\x38");
+    EXPECT_EQ(scene::title_names::kParts[17], "\x8f\x49\x97\xb9");
 }
 
 TEST(Jingle, PlaysEachFrameForItsOwnTimeThenFadesTheTitleInOverSevenFrames) {
@@ -49,7 +49,7 @@ TEST(Jingle, PlaysEachFrameForItsOwnTimeThenFadesTheTitleInOverSevenFrames) {
     uint64_t before = run.platform().now_us();
     for (int t = 0; t < 4; ++t) {
         run.tick();
-        EXPECT_EQ(e.mode_id, modes::kJinglePlayingMode) << "tick " << t;
+        EXPECT_EQ(e.mode_id, game::kJinglePlayingMode) << "tick " << t;
         EXPECT_EQ(e.mode_counter, t + 1);
         const uint64_t now = run.platform().now_us();
         if (t > 0) {
@@ -71,7 +71,7 @@ TEST(Jingle, PlaysEachFrameForItsOwnTimeThenFadesTheTitleInOverSevenFrames) {
             run.tick({mouse_event(T::MouseUp, button_x(1), button_y(1))});
         else
             run.tick();
-        EXPECT_EQ(e.mode_id, modes::kTitleScreenMode) << "fade frame " << f;
+        EXPECT_EQ(e.mode_id, game::kTitleScreenMode) << "fade frame " << f;
         EXPECT_EQ(e.mode_counter, levels[f] + 42) << "fade frame " << f;
         EXPECT_EQ(e.mode_phase, 0);
     }
@@ -100,7 +100,7 @@ TEST(Jingle, AClickGoesStraightToTheTitle) {
     Engine& e = run.engine();
     run.tick();
     run.tick({mouse_event(T::MouseDown, 10, 10)});
-    EXPECT_EQ(e.mode_id, modes::kTitleScreenMode);
+    EXPECT_EQ(e.mode_id, game::kTitleScreenMode);
     EXPECT_EQ(e.mode_counter, 42) << "the first fade frame ran in the same tick";
     EXPECT_FALSE(e.sound.state().se_playing) << "the jingle stops";
 }
@@ -109,7 +109,7 @@ TEST(Jingle, AMissingLogoEndsTheJingleAtOnce) {
     TitleRun run(make_game("no-logo", kStartScenario, {.logo = false}));
     Engine& e = run.engine();
     run.tick();
-    EXPECT_EQ(e.mode_id, modes::kTitleScreenMode);
+    EXPECT_EQ(e.mode_id, game::kTitleScreenMode);
     EXPECT_EQ(e.mode_counter, 42);
     EXPECT_FALSE(e.anime_archive.is_open());
     EXPECT_TRUE(run.platform().message_boxes().empty()) << "no message for a missing archive";
@@ -142,7 +142,7 @@ class EndingRun : public ::testing::Test {
     void start(const GameOptions& options) {
         run_ = std::make_unique<TitleRun>(make_game("ending", kStartScenario, options));
         ASSERT_TRUE(run_->tick_until_menu());
-        modes::start_ending(run_->engine(), 3);
+        game::start_ending(run_->engine(), 3);
         EXPECT_FALSE(run_->engine().menu.allowed(cmd::Save));
     }
     // Ticks through the eleven fade ticks (the ending set-up runs in the first).
@@ -150,7 +150,7 @@ class EndingRun : public ::testing::Test {
         Engine& e = run_->engine();
         for (int i = 0; i < 11; ++i) {
             run_->tick();
-            EXPECT_EQ(e.mode_id, modes::kEndingPlayingMode);
+            EXPECT_EQ(e.mode_id, game::kEndingPlayingMode);
         }
         EXPECT_GT(e.mode_choice, 255);
         EXPECT_EQ(e.sound.state().music_index, 3) << "the ending music starts after the fade";
@@ -167,27 +167,27 @@ TEST_F(EndingRun, CannotBeSkippedTheFirstTimeAndLeadsBackToTheJingle) {
     EXPECT_EQ(run_->screen_at(10, 10), 0xFF00FF00u);
     EXPECT_EQ(e.mode_phase, 1);
     run_->click(10, 10);  // ignored: the ending has never been seen
-    EXPECT_EQ(e.mode_id, modes::kEndingPlayingMode);
+    EXPECT_EQ(e.mode_id, game::kEndingPlayingMode);
     // 00 ended on its third frame (time 0) and 01 started in that same tick.
     EXPECT_EQ(e.mode_counter, 1);
     EXPECT_EQ(run_->screen_at(10, 10), 0xFFFF00FFu);
     // 01 is over and the rest of the list is missing: the chain is done, and the
     // after-ending fade takes its first step in the same tick.
     run_->tick();
-    EXPECT_EQ(e.mode_id, modes::kAfterEndingMode);
+    EXPECT_EQ(e.mode_id, game::kAfterEndingMode);
     EXPECT_EQ(e.mode_counter, 15);
     EXPECT_EQ(e.sound.state().music_index, -1);
 
     // The picture fades to black in steps of 15.
     int ticks = 0;
-    while (e.current_mode == modes::after_ending && ticks < 40) {
+    while (e.current_mode == game::after_ending && ticks < 40) {
         run_->tick();
         ++ticks;
     }
     EXPECT_EQ(ticks, 18) << "levels 30 .. 270, then the finish";
     EXPECT_EQ(e.ending_seen, 1);
     EXPECT_EQ(run_->screen_at(10, 10) & 0x00FFFFFFu, 0u);
-    EXPECT_EQ(e.mode_id, modes::kJinglePlayingMode) << "back to the jingle";
+    EXPECT_EQ(e.mode_id, game::kJinglePlayingMode) << "back to the jingle";
     persist::SystemData saved;
     persist::load_system_data(persist::kSystemDataFileName, {}, saved);
     EXPECT_EQ(saved.ending_seen, 1) << "the system data file records it at once";
@@ -200,8 +200,8 @@ TEST_F(EndingRun, OneClickEndsItOnceSeen) {
     fade();
     run_->tick();
     run_->tick({mouse_event(T::MouseDown, 10, 10)});
-    EXPECT_EQ(e.current_mode, modes::after_ending);
-    EXPECT_EQ(e.mode_id, modes::kAfterEndingMode) << "the fade follows in the same tick";
+    EXPECT_EQ(e.current_mode, game::after_ending);
+    EXPECT_EQ(e.mode_id, game::kAfterEndingMode) << "the fade follows in the same tick";
     EXPECT_EQ(e.mode_counter, 15);
     EXPECT_EQ(e.mode_phase, 0);
 }
@@ -252,7 +252,7 @@ TEST_F(EndingRun, ReturningToTheTitleDuringTheEndingMarksItSeen) {
     run_->tick();
     e.on_command(cmd::ReturnToTitle);
     EXPECT_EQ(e.ending_seen, 1);
-    EXPECT_EQ(e.current_mode, modes::jingle_set_up);
+    EXPECT_EQ(e.current_mode, game::jingle_set_up);
 }
 
 }  // namespace

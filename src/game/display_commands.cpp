@@ -1,0 +1,39 @@
+// Presenting the screen surface and the dialogs the menu opens.
+#include "game/engine.h"
+
+namespace lv {
+
+void Engine::present_screen() {
+    display.present_screen(screen);
+}
+
+void Engine::redraw() {
+    // With the message window hidden, the window shows the composed frame alone.
+    if (window_hidden) {
+        compositor.present_frame(display);
+        return;
+    }
+    present_screen();
+}
+
+void Engine::toggle_display() {
+    display.toggle_display();
+    settings.windowed = display.windowed() ? 1 : 0;
+    menu.check(game::cmd::FullScreen, !display.windowed());
+    redraw();
+}
+
+void Engine::show_save_dialog() {
+    not_available("save dialog");
+}
+void Engine::show_load_dialog() {
+    not_available("load dialog");
+}
+void Engine::show_settings_dialog() {
+    not_available("settings dialog");
+}
+void Engine::show_version_dialog() {
+    not_available("version dialog");
+}
+
+}  // namespace lv

@@ -1,0 +1,173 @@
+#pragma once
+// The one engine object: the devices of EngineBase plus the game state, the mode slot
+// and the operations that start, reset and end a game.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/content_tables.h"
+#include "game/engine_base.h"
+#include "game/frame_timer.h"
+#include "graphics/animation_player.h"
+#include "graphics/anime_archive.h"
+#include "scene/compositor.h"
+#include "script/flag_store.h"
+#include "script/read_map.h"
+#include "script/script_reader.h"
+#include "script/stack.h"
+
+namespace lv {
+
+class Engine;
+// true: done for this tick; false: call the (new) current mode again at once.
+using GameMode = bool (*)(Engine&);
+
+// What the input predicates report: which source answered.
+enum InputSource : int { kNoSource = 0, kMouse = 1, kEnter = 2, kPad = 3 };
+
+class Engine : public EngineBase {
+  public:
+    explicit Engine(platform::Platform& platform, const EngineOptions& options = {});
+    ~Engine() override;
+
+    // --- life cycle -------------------------------------------------------------
+    // Runs the start-up order. Returns false only when the game cannot run at all
+    // (no playable scenario); the reason has been shown in a message box.
+    bool start_up();
+    void reset_game_state();
+    void new_game();
+    void return_to_title();
+    void final_save();
+    void save_system_data();
+
+    // --- the tick ---------------------------------------------------------------
+    void tick();
+    void install(GameMode mode) { current_mode = mode; }
+
+    // --- input predicates -------------------------------------------------------
+    int confirm_pressed();
+    int confirm_released();
+    int confirm_held();
+    int cancel_pressed();
+    int cancel_released();
+    void reset_key_edges();
+    void wake_cursor();
+
+    // --- window procedure and menu ----------------------------------------------
+    void on_event(const platform::InputEvent& ev);
+    void on_command(int command);
+    void on_close_request();
+    // The main window is destroyed: final_save, then the loop ends.
+    void destroy_window();
+    void present_screen();
+    void show_save_dialog();
+    void show_load_dialog();
+    void show_settings_dialog();
+    void show_version_dialog();
+    bool menu_command_allowed(int command) const { return menu.allowed(command); }
+    void stop_skip_read();
+    void toggle_skip_read();
+    void toggle_window_hidden();
+    void toggle_display();
+    // The window has been destroyed: the message loop ends after this tick.
+    bool quit_requested() const { return quit_requested_; }
+    void request_quit();
+    void redraw() override;
+
+    // Writes `debug_status` while the debug window is on.
+    void set_debug_status(const std::string& text);
+
+    // --- mode machine -----------------------------------------------------------
+    GameMode current_mode = nullptr;
+    uint8_t mode_id = 0;
+    int32_t mode_counter = 0;
+    int32_t mode_phase = 0;
+    int32_t mode_choice = 0;
+    std::array<int32_t, 3> mode_aux{};
+    double mode_aux_real = 0.0;
+    bool skip_read = false;
+    bool line_read = false;
+    bool window_hidden = false;
+    int32_t shake_axis = 0;
+
+    game::FrameTimer frame_timer;
+    uint64_t ticks = 0;
+
+    scene::Compositor compositor;
+
+    // --- story ---
+    // One entry of choice_list: its text (Shift-JIS) and the number a pick puts in flag 0.
+    struct ChoiceEntry {
+        std::string text;
+        uint16_t number = 0;
+    };
+    // The game's content tables (content.toml), read at start-up.
+    game::ContentTables content;
+    // Set by every message and by special effect 3; kept for the message modes.
+    bool text_window_flag = false;
+    // The last special effect's arguments (Shift-JIS), held until the next one.
+    std::vector<std::string> effect_arguments;
+    // --- end story ---
+
+    // --- map ---
+    // One map destination: who is there (Shift-JIS, empty when nobody) and its label.
+    struct MapDestination {
+        std::string name;
+        int32_t label = 0;
+    };
+    // Set by the map system calls before the map modes run.
+    std::array<MapDestination, 8> map_destinations{};
+    // --- end map ---
+
+    // --- title and ending ---
+    // The animation archive (anime/anime_c.pcd, or the ending's archive being played)
+    // and the animation loaded from it for the logo jingle and the ending.
+    graphics::AnimeArchive anime_archive;
+    graphics::AnimationPlayer animation;
+    // The title button under the mouse on the last title tick (1..5), 0 for none.
+    int32_t title_hovered = 0;
+    // --- end title and ending ---
+
+    // --- game state ---------------------------------------------------------------
+    uint8_t ending_seen = 0;
+    int32_t next_transition = 0;
+    int32_t font_slot = 0;
+    bool force_voice = false;
+    int32_t text_position = 0;
+    std::vector<std::pair<std::string, std::string>> seen_pictures;  // Shift-JIS
+    std::string speaker_name;                                        // Shift-JIS
+    std::string message_text;                                        // Shift-JIS
+    std::vector<std::string> message_log;                            // Shift-JIS
+    std::vector<ChoiceEntry> choice_list;
+
+    // --- script interpreter ---
+    script::ScriptReader script;
+    script::FlagStore flags;
+    script::ReadMap read_map;
+    // False makes the next instruction read its operands without effect.
+    bool execute_flag = true;
+    script::ValueStack value_stack;
+    script::CallStack call_stack;
+    // Where the instruction being run starts (its opcode byte), for fault reports.
+    script::ScriptPosition instruction_position;
+    // The last script fault shown to the player (UTF-8); empty while none.
+    std::string script_fault;
+    // The auto-save after every jump: saves to the auto-save slot when the setting is on.
+    // Returns whether a save was written.
+    bool auto_save();
+    // --- end script interpreter ---
+
+  private:
+    bool load_scenario();
+    void clear_screen_and_present();
+    void stop_all_sound();
+    void stop_music();
+
+    bool quit_requested_ = false;
+    bool live_ctrl_ = false;
+    bool live_alt_ = false;
+};
+
+}  // namespace lv

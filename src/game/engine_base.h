@@ -1,0 +1,72 @@
+#pragma once
+// The device layer of the one engine object: platform, screen surfaces, input, menu,
+// settings and debug settings. The game state lives in Engine (engine.h).
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "audio/audio_output.h"
+#include "audio/sound_system.h"
+#include "game/menu_model.h"
+#include "graphics/display.h"
+#include "graphics/surface.h"
+#include "input/key_state.h"
+#include "persist/debug_settings.h"
+#include "persist/settings.h"
+#include "platform/platform.h"
+#include "text/text_renderer.h"
+
+namespace lv {
+
+struct EngineOptions {
+    bool headless = false;  // virtual clock: no spinning, sound mixed in lockstep
+    std::string soundfont;  // empty: the default General MIDI SoundFont
+};
+
+class EngineBase {
+  public:
+    EngineBase(platform::Platform& platform, const EngineOptions& options);
+    virtual ~EngineBase() = default;
+    EngineBase(const EngineBase&) = delete;
+    EngineBase& operator=(const EngineBase&) = delete;
+
+    // Slot order as the game has them.
+    virtual void redraw() {}
+    virtual bool save_game(const std::string& path, int kind) { return false; }
+    virtual bool load_game(const std::string& path) { return false; }
+
+    // A box with the caption "確認". `text` is UTF-8.
+    platform::MessageBoxResult message_box(
+        const std::string& text, platform::MessageBoxKind kind = platform::MessageBoxKind::Ok);
+    // Records that a step whose subsystem is not built yet was asked for. Nothing is faked:
+    // the step does nothing and the headless state lists it.
+    void not_available(const std::string& operation);
+    const std::set<std::string>& unavailable() const { return unavailable_; }
+
+    platform::Platform& platform;
+    EngineOptions options;
+
+    // Members in the order the game builds them; destruction runs in reverse.
+    graphics::Display display;
+    graphics::Surface screen;         // 640x480
+    graphics::Surface small_surface;  // 200x100
+    audio::PlatformAudioOutput audio_output;
+    audio::SoundSystem sound;
+
+    input::KeyState keys;
+    game::MenuModel menu;
+    bool menu_shown_fullscreen = false;
+
+    text::TextRenderer text;
+
+    persist::Settings settings;        // live: what runs
+    persist::Settings saved_settings;  // what is written to sys_.dat
+    persist::MixerVolumes startup_volumes;
+    persist::DebugSettings debug;
+    std::string debug_status;  // the running instruction or mode, for the debug window
+
+  private:
+    std::set<std::string> unavailable_;
+};
+
+}  // namespace lv

@@ -1,0 +1,56 @@
+#include "game/handler_support.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "script/shift_jis.h"
+
+namespace lv::game {
+
+namespace {
+
+// The debug texts in the code page that debug_status holds, converted once.
+const std::array<std::string, script::instruction_count>& debug_formats() {
+    static const std::array<std::string, script::instruction_count> formats = [] {
+        std::array<std::string, script::instruction_count> f;
+        for (const auto& info : script::instruction_set())
+            f[info.opcode] = script::utf8_to_sjis(info.debug_text).value_or(std::string());
+        return f;
+    }();
+    return formats;
+}
+
+}  // namespace
+
+void write_debug_text(Engine& e, uint8_t opcode, ...) {
+    if (!e.debug.debug_window || opcode >= script::instruction_count) return;
+    const std::string& format = debug_formats()[opcode];
+    if (format.empty()) return;
+    char text[256];
+    va_list args;
+    va_start(args, opcode);
+    std::vsnprintf(text, sizeof text, format.c_str(), args);
+    va_end(args);
+    e.set_debug_status(text);
+}
+
+bool operands_overran(Engine& e) {
+    if (!e.script.overrun()) return false;
+    const script::InstructionInfo* info = script::find_instruction(e.script.last_opcode());
+    const std::string name = info ? std::string(info->mnemonic) : "?";
+    stop_script(e, name + " の引数がスクリプトの終わりを越えています");
+    return true;
+}
+
+bool check_flag_index(Engine& e, int64_t index, const char* what) {
+    if (script::FlagStore::valid_index(index)) return true;
+    stop_script(e, std::string(what) + " のフラグ番号 " + std::to_string(index) +
+                       " は範囲外です (0～1999)");
+    return false;
+}
+
+std::string position_text(const script::ScriptPosition& p) {
+    return "ラベル " + std::to_string(p.label) + " : オフセット " + std::to_string(p.offset);
+}
+
+}  // namespace lv::game

@@ -1,0 +1,129 @@
+// The map modes: wipe in, the free and the closed map, and the fade out to the script.
+#include "game/map_modes.h"
+
+#include <vector>
+
+#include "game/dispatcher.h"
+#include "game/story_screen.h"
+
+namespace lv::game {
+
+namespace {
+
+constexpr int kFullLevel = 256;
+constexpr uint32_t kBlack = 0x000000;
+
+// The destination picked: the auto-save, the jump (unless LABEL_JUMP keeps the script
+// where it is) with its map flag, then the fade out over a black composed frame.
+bool take_destination(Engine& e, int hovered) {
+    e.auto_save();
+    if (!e.debug.label_jump) {
+        const int32_t label = e.map_destinations[static_cast<size_t>(hovered - 1)].label;
+        // A label the script lacks leaves the position after the system call.
+        e.script.jump_to_label(label);
+        e.flags.set_map(label, 1);
+    }
+    e.current_mode = map_exit;
+    e.menu.enable(game::cmd::Save, false);
+    e.menu.enable(game::cmd::HideWindow, false);
+    e.mode_counter = 0;
+    e.compositor.set_background_colour(1);
+    e.compositor.compose_next();
+    return false;
+}
+
+}  // namespace
+
+void start_map(Engine& e, int32_t kind) {
+    e.mode_choice = kind;
+    e.compositor.date().stop();
+    e.text.set_target(&e.screen);
+    e.text.select_font(kMessageFont);
+
+    std::vector<scene::MapFacePicture> faces;
+    for (const auto& f : e.content.map_faces)
+        faces.push_back({f.picture.name, f.picture.any_part
+                                             ? std::nullopt
+                                             : std::optional<std::string_view>(f.picture.part)});
+    scene::load_map_screen(e.compositor, faces);
+
+    e.current_mode = map_entry;
+    e.mode_counter = 0;
+    e.mode_aux[kHoveredSlot] = 0;
+    e.menu.enable(game::cmd::Save, false);
+    e.menu.enable(game::cmd::HideWindow, false);
+    e.compositor.load_mask(kMaskPath);
+    e.speaker_name.clear();
+    e.message_text.clear();
+}
+
+bool map_entry(Engine& e) {
+    e.mode_id = kMapMode;
+    mode_status(e, "マップ画面への切り替え");
+    const int v = e.mode_counter;
+    // Without a mask nothing is wiped; the last step then shows the map whole, so no
+    // part of the old scene stays around the destinations.
+    if (!e.compositor.mask_wipe_step(e.screen, v) && v >= kFullLevel)
+        e.compositor.show_frame(e.screen);
+    e.present_screen();
+    if (v < kFullLevel) {
+        e.mode_counter = v + kMapFadeStep;
+        return true;
+    }
+    // A release left over from before the map must not take a destination.
+    e.confirm_released();
+    e.current_mode = e.mode_choice == kFreeMapKind ? free_map : closed_map;
+    e.menu.enable(game::cmd::Save, true);
+    e.skip_read = false;
+    e.menu.check(game::cmd::SkipRead, false);
+    e.menu.enable(game::cmd::SkipRead, false);
+    e.menu.enable(game::cmd::HideWindow, true);
+    return false;
+}
+
+bool free_map(Engine& e) {
+    e.mode_id = kMapMode;
+    mode_status(e, "マップ移動");
+    const int mouse_x = e.keys.cursor_x();
+    const int mouse_y = e.keys.cursor_y();
+    const scene::MapUsable usable = free_map_usable(e);
+    const int hovered = draw_map(e, mouse_x, mouse_y, usable.back());
+    place_map_cursor(e, mouse_x, mouse_y, usable);
+    if (e.confirm_released() && hovered != 0) return take_destination(e, hovered);
+    return true;
+}
+
+bool closed_map(Engine& e) {
+    e.mode_id = kClosedMapMode;
+    mode_status(e, "移動禁止つきマップ移動");
+    const int mouse_x = e.keys.cursor_x();
+    const int mouse_y = e.keys.cursor_y();
+    const scene::MapUsable usable = closed_map_usable(e);
+    std::array<bool, 8> closed{};
+    for (size_t i = 0; i < closed.size(); ++i) closed[i] = !usable[i];
+    const int hovered = draw_map_closed(e, mouse_x, mouse_y, closed);
+    place_map_cursor(e, mouse_x, mouse_y, usable);
+    if (e.confirm_released() && hovered != 0) return take_destination(e, hovered);
+    return true;
+}
+
+bool map_exit(Engine& e) {
+    e.mode_id = kMapMode;
+    mode_status(e, "マップ移動終了切り替え？");
+    const int v = e.mode_counter;
+    // Without a mask the last step shows the black frame whole.
+    if (!e.compositor.mask_fade_step(e.screen, kBlack, v) && v >= kFullLevel)
+        e.compositor.show_frame(e.screen);
+    e.present_screen();
+    if (v < kFullLevel) {
+        e.mode_counter = v + kMapFadeStep;
+        return true;
+    }
+    game::dispatch_next(e);
+    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
+    e.menu.enable(game::cmd::HideWindow, true);
+    e.menu.enable(game::cmd::SkipRead, true);
+    return false;
+}
+
+}  // namespace lv::game

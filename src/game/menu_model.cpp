@@ -1,0 +1,52 @@
+#include "game/menu_model.h"
+
+namespace lv::game {
+
+MenuModel::MenuModel() {
+    auto item = [](int command, const char* text, const char* key = "") {
+        return platform::MenuItemView{command, text, key, true, false};
+    };
+    auto separator = [] { return platform::MenuItemView{0, "", "", true, false}; };
+    menus_.push_back({"ファイル(F)",
+                      {item(cmd::Save, "セーブ(&S)"), item(cmd::Load, "ロード(&L)", "Ctrl+L"),
+                       separator(), item(cmd::Settings, "設定(&C)", "Ctrl+C"), separator(),
+                       item(cmd::SkipRead, "既読メッセージを飛ばす", "Ctrl+A"),
+                       item(cmd::HideWindow, "ウインドウを隠す(&H)"), separator(),
+                       item(cmd::FullScreen, "フルスクリーンモード(&F)", "F4"), separator(),
+                       item(cmd::ReturnToTitle, "タイトルに戻る(&T)", "Ctrl+T"),
+                       item(cmd::NewGame, "最初からはじめる(&N)", "Ctrl+N"), separator(),
+                       item(cmd::Exit, "終了(&X)", "Ctrl+X")}});
+    menus_.push_back({"ヘルプ(&H)", {item(cmd::Version, "バージョン情報(&A)")}});
+}
+
+platform::MenuItemView* MenuModel::find(int command) {
+    if (command == 0) return nullptr;
+    for (auto& m : menus_)
+        for (auto& i : m.items)
+            if (i.command == command) return &i;
+    return nullptr;
+}
+
+const platform::MenuItemView* MenuModel::find(int command) const {
+    return const_cast<MenuModel*>(this)->find(command);
+}
+
+bool MenuModel::allowed(int command) const {
+    const auto* i = find(command);
+    return i && i->enabled;
+}
+bool MenuModel::checked(int command) const {
+    const auto* i = find(command);
+    return i && i->checked;
+}
+bool MenuModel::exists(int command) const {
+    return find(command) != nullptr;
+}
+void MenuModel::check(int command, bool on) {
+    if (auto* i = find(command)) i->checked = on;
+}
+void MenuModel::enable(int command, bool on) {
+    if (auto* i = find(command)) i->enabled = on;
+}
+
+}  // namespace lv::game

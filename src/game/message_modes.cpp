@@ -1,0 +1,101 @@
+// The message display (text coming into view) and the click wait that normally follows.
+#include "game/dispatcher.h"
+#include "game/handler_support.h"
+#include "game/story_modes.h"
+#include "game/story_screen.h"
+#include "script/instruction_set.h"
+
+namespace lv::game {
+
+namespace {
+
+// Leaving the click wait: the voice stops and moves on by the voice rule, the next
+// instruction is fetched, the script's font lasts only until here, effects stop.
+void continue_from_click(Engine& e) {
+    e.sound.stop_voice();
+    if (e.force_voice) {
+        e.force_voice = false;
+        e.sound.select_next_voice();
+    } else if (!e.speaker_name.empty() && !e.content.is_unvoiced(e.speaker_name)) {
+        e.sound.select_next_voice();
+    }
+    game::dispatch_next(e);
+    use_font(e, kMessageFont);
+    e.font_slot = kMessageFont;
+    e.sound.stop_se();
+}
+
+}  // namespace
+
+bool adds_character(int speed, int counter) {
+    if (speed <= 2) return true;
+    const int needed = speed >= 6 ? 5 : speed - 1;
+    return counter >= needed;
+}
+
+bool message_display(Engine& e) {
+    e.mode_id = kMessageMode;
+    mode_status(e, "文字描画実行");
+    if (!e.line_read && e.skip_read) stop_skipping(e);
+    ++e.mode_counter;
+    int speed = e.settings.message_speed;
+    if (e.confirm_pressed()) {
+        speed = 0;
+    } else if (e.cancel_pressed()) {
+        e.toggle_window_hidden();
+        return true;
+    }
+    if (e.skip_read && e.line_read) speed = 0;
+
+    const platform::Rect window = e.compositor.overlay().window_rect();
+    e.compositor.restore_rect(window.x, window.y, window.w, window.h, e.screen);
+    e.compositor.draw_message_window(e.screen, e.speaker_name);
+    draw_speaker_name(e);
+
+    use_font(e, e.font_slot);
+    const platform::Rect& area = e.compositor.overlay().message_text_rect();
+    if (speed <= 0) {
+        e.text_position =
+            static_cast<int32_t>(e.text.draw_text(area.x, area.y, area.w, area.h, e.message_text));
+        game::dispatch_next(e);
+    } else {
+        if (adds_character(speed, e.mode_counter)) {
+            ++e.text_position;
+            e.mode_counter = 0;
+        }
+        const uint32_t end = e.text.draw_text_upto(area.x, area.y, area.w, area.h, e.message_text,
+                                                   e.text_position, true);
+        // Done once everything is on screen, or when there is nothing to draw at all.
+        // (Stopping one byte short would leave a final one-byte character unshown.)
+        if (end >= e.message_text.size() || (end == 0 && e.text_position > 0))
+            game::dispatch_next(e);
+    }
+    present_rect(e, window);
+    present_date(e, true);
+    return true;
+}
+
+bool click_wait(Engine& e) {
+    e.mode_id = script::op::ClickWait;
+    game::write_debug_text(e, script::op::ClickWait);
+    if (!e.line_read && e.skip_read) stop_skipping(e);
+    if (!e.execute_flag) {
+        e.execute_flag = true;
+        game::dispatch_next(e);
+        return false;
+    }
+    present_rect(e, e.compositor.draw_click_icon(e.screen));
+    present_date(e, true);
+    if (e.skip_read && e.line_read) {
+        continue_from_click(e);
+        return false;
+    }
+    if (e.confirm_pressed()) {
+        continue_from_click(e);
+    } else if (e.cancel_pressed()) {
+        e.toggle_window_hidden();
+    }
+    return true;
+}
+
+}  // namespace lv::game

@@ -1,0 +1,79 @@
+// The engine tick and the input predicates every mode shares.
+#include "game/engine.h"
+
+namespace lv {
+
+using platform::vk::LButton;
+using platform::vk::RButton;
+using platform::vk::Return;
+using platform::vk::Space;
+
+void Engine::tick() {
+    ++ticks;
+    // 1. Input: events were fed between ticks; take this tick's snapshot.
+    const int cursor_change = keys.update();
+    if (cursor_change > 0) platform.show_cursor(true);
+    if (cursor_change < 0) platform.show_cursor(false);
+    if (display.update_menu_bar(keys.cursor_x(), keys.cursor_y())) redraw();
+
+    // 3. A hidden message window pauses the mode until any confirm or cancel press.
+    if (window_hidden) {
+        redraw();
+        frame_timer.wait();
+        if ((confirm_pressed() || cancel_pressed()) && window_hidden) {
+            window_hidden = false;
+            menu.check(game::cmd::HideWindow, false);
+            redraw();
+        }
+        frame_timer.wait();
+        return;
+    }
+
+    // 4. Run the mode until it is done for this tick.
+    while (current_mode && !quit_requested_) {
+        if (current_mode(*this)) break;
+    }
+
+    // 5. The eye-catch and the playing logo jingle pace themselves.
+    if (mode_id != 48 && mode_id != 52) frame_timer.wait();
+}
+
+int Engine::confirm_pressed() {
+    if (keys.key_pressed(LButton)) return kMouse;
+    if (keys.key_pressed(Return)) return kEnter;
+    return kNoSource;
+}
+
+int Engine::confirm_released() {
+    if (keys.key_released(LButton)) return kMouse;
+    if (keys.key_released(Return)) return kEnter;
+    return kNoSource;
+}
+
+int Engine::confirm_held() {
+    if (keys.key_down(LButton)) return kMouse;
+    if (keys.key_down(Return)) return kEnter;
+    return kNoSource;
+}
+
+int Engine::cancel_pressed() {
+    if (keys.key_pressed(RButton)) return kMouse;
+    if (keys.key_pressed(Space)) return kEnter;
+    return kNoSource;
+}
+
+int Engine::cancel_released() {
+    if (keys.key_released(RButton)) return kMouse;
+    if (keys.key_released(Space)) return kEnter;
+    return kNoSource;
+}
+
+void Engine::reset_key_edges() {
+    keys.reset_key_edges();
+}
+
+void Engine::wake_cursor() {
+    if (keys.wake_cursor()) platform.show_cursor(true);
+}
+
+}  // namespace lv

@@ -1,0 +1,149 @@
+#include "game/title_modes.h"
+
+#include "game/dispatcher.h"
+#include "game/place_cursor.h"
+#include "game/story_screen.h"
+#include "scene/title_screen.h"
+
+namespace lv::game {
+
+namespace cmd = game::cmd;
+
+namespace {
+
+void disable_play_commands(Engine& e) {
+    e.menu.enable(cmd::HideWindow, false);
+    e.menu.enable(cmd::Save, false);
+    e.menu.enable(cmd::SkipRead, false);
+}
+
+// Arrow keys move the cursor onto the next or previous button (wrapping).
+void place_title_cursor(Engine& e, int mouse_x, int mouse_y) {
+    const Direction d = read_direction(e);
+    if (d == Direction::None) return;
+    const auto rects = scene::title_button_rects(e.compositor);
+    if (const auto target = next_item(rects, mouse_x, mouse_y, d))
+        e.platform.warp_cursor(target->x, target->y);
+}
+
+}  // namespace
+
+bool jingle_set_up(Engine& e) {
+    e.mode_id = kJingleSetUpMode;
+    mode_status(e, "ロゴジングル  初期化");
+    disable_play_commands(e);
+    e.anime_archive.open(kLogoArchivePath);
+    e.animation.load_named(e.anime_archive, kLogoName);
+    e.mode_counter = 0;
+    if (!e.content.jingle_se.empty()) e.sound.play_se(e.content.jingle_se);
+    e.sound.set_music_loop(true);
+    e.install(jingle_playing);
+    return false;
+}
+
+bool jingle_playing(Engine& e) {
+    e.mode_id = kJinglePlayingMode;
+    mode_status(e, "ロゴジングル  実行");
+    const uint32_t frame = static_cast<uint32_t>(e.mode_counter);
+    const uint64_t ms = uint64_t{e.animation.draw_frame(e.screen, frame)} * 10;
+    e.present_screen();
+    ++e.mode_counter;
+    if (ms != 0 && !e.confirm_pressed()) {
+        // The tick adds no wait of its own in this mode: the frame's time is the wait.
+        e.frame_timer.wait(ms * 1000);
+        return true;
+    }
+    e.install(title_set_up);
+    e.sound.stop_se();
+    e.sound.set_music_loop(true);
+    return false;
+}
+
+bool title_set_up(Engine& e) {
+    e.mode_id = kTitleSetUpMode;
+    mode_status(e, "オープニング  初期化");
+    e.mode_counter = 0;
+    e.mode_phase = 0;
+    e.mode_choice = 0;
+    e.title_hovered = 0;
+    scene::load_title_screen(e.compositor, kMaskPath);
+    e.sound.play_music(1);
+    e.install(title_screen);
+    return false;
+}
+
+bool title_screen(Engine& e) {
+    e.mode_id = kTitleScreenMode;
+    mode_status(e, "オープニング  実行");
+    const int mouse_x = e.keys.cursor_x(), mouse_y = e.keys.cursor_y();
+    place_title_cursor(e, mouse_x, mouse_y);
+    const bool pressed = e.confirm_held() != kNoSource;
+
+    if (e.mode_phase == 0 && e.mode_counter < 256) {
+        // The fade-in runs its seven frames whatever the player does.
+        scene::title_wipe_step(e.compositor, e.screen, e.mode_counter);
+        e.present_screen();
+        e.mode_counter += kTitleFadeStep;
+        return true;
+    }
+    if (e.mode_phase == 0) {
+        const int hovered = scene::draw_title_buttons(e.compositor, &e.display, e.screen, mouse_x,
+                                                      mouse_y, pressed);
+        e.title_hovered = hovered;
+        if (!e.confirm_released() || hovered == 0) return true;
+        e.mode_choice = hovered;
+        scene::draw_title_background(e.compositor, e.screen);
+        scene::draw_title_buttons(e.compositor, nullptr, e.screen, mouse_x, mouse_y, pressed);
+        e.present_screen();
+        switch (hovered) {
+            case 2:
+                // The load dialog runs inside this call; after a cancel the title waits.
+                e.on_command(cmd::Load);
+                return false;
+            case 5:
+                e.on_command(cmd::Exit);
+                return false;
+            default:
+                e.mode_phase = kTitleFadeStep;
+                return true;
+        }
+    }
+    if (e.mode_phase <= 254) {
+        e.compositor.mask_fade_step(e.screen, 0x000000, e.mode_phase);
+        e.present_screen();
+        e.mode_phase += kTitleFadeStep;
+        return true;
+    }
+    e.install(title_leaving);
+    return false;
+}
+
+bool title_leaving(Engine& e) {
+    e.mode_id = kTitleLeavingMode;
+    mode_status(e, "オープニング  後処理");
+    switch (e.mode_choice) {
+        case 1:
+            e.menu.enable(cmd::HideWindow, true);
+            e.menu.enable(cmd::Save, true);
+            e.menu.enable(cmd::SkipRead, true);
+            e.sound.stop_music();
+            e.reset_game_state();
+            game::dispatch_next(e);
+            break;
+        case 3:
+            e.not_available("gallery");
+            e.install(title_set_up);
+            break;
+        case 4:
+            e.not_available("music room");
+            e.install(title_set_up);
+            break;
+        default:
+            // Nothing else leaves the title this way; wait on a fresh title.
+            e.install(title_set_up);
+            break;
+    }
+    return false;
+}
+
+}  // namespace lv::game

@@ -1,0 +1,176 @@
+// Window events and menu commands: what the main window does between ticks.
+#include "game/engine.h"
+
+namespace lv {
+
+using platform::InputEvent;
+namespace vk = platform::vk;
+
+namespace {
+// Accelerator keys: they reach the engine as menu commands, also in full screen.
+int accelerator(int key, bool ctrl, bool alt) {
+    if (alt && key == vk::Return) return game::cmd::FullScreen;
+    if (key == vk::F4) return game::cmd::FullScreen;
+    if (!ctrl) return 0;
+    switch (key) {
+        case 'A':
+            return game::cmd::SkipRead;
+        case 'C':
+            return game::cmd::Settings;
+        case 'H':
+            return game::cmd::CtrlH;
+        case 'L':
+            return game::cmd::Load;
+        case 'N':
+            return game::cmd::NewGame;
+        case 'T':
+            return game::cmd::ReturnToTitle;
+        case 'X':
+            return game::cmd::Exit;
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
+void Engine::on_event(const InputEvent& ev) {
+    switch (ev.type) {
+        case InputEvent::Type::KeyDown: {
+            if (ev.vk == vk::Control) live_ctrl_ = true;
+            if (ev.vk == vk::Menu) live_alt_ = true;
+            keys.on_key(ev.vk, true);
+            if (int command = accelerator(ev.vk, live_ctrl_ || ev.ctrl, live_alt_ || ev.alt)) {
+                on_command(command);
+                break;
+            }
+            if (ev.vk == vk::Return || ev.vk == vk::Space) stop_skip_read();
+            if (ev.vk == vk::Shift) keys.queue_click();
+            if (ev.vk == vk::Escape || ev.vk == vk::F12) on_close_request();
+            break;
+        }
+        case InputEvent::Type::KeyUp:
+            if (ev.vk == vk::Control) live_ctrl_ = false;
+            if (ev.vk == vk::Menu) live_alt_ = false;
+            keys.on_key(ev.vk, false);
+            break;
+        case InputEvent::Type::MouseMove:
+            keys.on_cursor(ev.x, ev.y);
+            break;
+        case InputEvent::Type::MouseDown:
+            keys.on_cursor(ev.x, ev.y);
+            keys.on_key(ev.vk, true);
+            stop_skip_read();
+            break;
+        case InputEvent::Type::MouseUp:
+            keys.on_cursor(ev.x, ev.y);
+            keys.on_key(ev.vk, false);
+            break;
+        case InputEvent::Type::FocusGained:
+        case InputEvent::Type::FocusLost:
+            reset_key_edges();
+            break;
+        case InputEvent::Type::CloseRequested:
+            on_close_request();
+            break;
+        case InputEvent::Type::Terminate:
+            // Nobody is there to answer a question: end in order, saving what is kept.
+            destroy_window();
+            break;
+        case InputEvent::Type::Command:
+            on_command(ev.command);
+            break;
+        default:
+            break;
+    }
+}
+
+void Engine::on_close_request() {
+    wake_cursor();
+    reset_key_edges();
+    if (settings.confirm_exit == 1) {
+        if (message_box("終了しますか？", platform::MessageBoxKind::YesNo) !=
+            platform::MessageBoxResult::Yes)
+            return;
+    }
+    destroy_window();
+}
+
+void Engine::destroy_window() {
+    if (quit_requested_) return;
+    final_save();
+    request_quit();
+}
+
+void Engine::on_command(int command) {
+    if (command == game::cmd::DebugJump) return;  // carries a label index; see debug_jump
+    if (!menu_command_allowed(command)) return;
+    wake_cursor();
+    switch (command) {
+        case game::cmd::NewGame:
+            new_game();
+            break;
+        case game::cmd::Save:
+            show_save_dialog();
+            break;
+        case game::cmd::Load:
+            show_load_dialog();
+            break;
+        case game::cmd::HideWindow:
+            toggle_window_hidden();
+            break;
+        case game::cmd::FullScreen:
+            toggle_display();
+            break;
+        case game::cmd::Exit:
+            on_close_request();
+            break;
+        case game::cmd::Settings:
+            show_settings_dialog();
+            break;
+        case game::cmd::Version:
+            show_version_dialog();
+            break;
+        case game::cmd::SkipRead:
+            toggle_skip_read();
+            break;
+        case game::cmd::ReturnToTitle:
+            return_to_title();
+            break;
+        default:
+            break;
+    }
+}
+
+void Engine::stop_skip_read() {
+    if (!skip_read) return;
+    skip_read = false;
+    menu.check(game::cmd::SkipRead, false);
+    menu.enable(game::cmd::Save, true);
+    reset_key_edges();
+}
+
+void Engine::toggle_skip_read() {
+    if (window_hidden) return;
+    if (!skip_read) {
+        menu.check(game::cmd::SkipRead, true);
+        menu.enable(game::cmd::Save, false);
+        skip_read = true;
+    } else {
+        menu.check(game::cmd::SkipRead, false);
+        menu.enable(game::cmd::Save, true);
+        skip_read = false;
+    }
+}
+
+void Engine::toggle_window_hidden() {
+    if (window_hidden) {
+        window_hidden = false;
+        menu.check(game::cmd::HideWindow, false);
+        present_screen();
+    } else {
+        window_hidden = true;
+        menu.check(game::cmd::HideWindow, true);
+    }
+}
+
+}  // namespace lv

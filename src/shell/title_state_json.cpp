@@ -1,0 +1,61 @@
+#include "shell/title_state_json.h"
+
+#include "game/ending_modes.h"
+#include "game/engine.h"
+#include "scene/title_screen.h"
+#include "script/shift_jis.h"
+
+namespace lv::shell {
+
+void write_title_state_json(Engine& e, shell::JsonWriter& j) {
+    j.begin_object();
+    j.field("hovered_button", e.title_hovered);
+    j.key("buttons").begin_array();
+    for (const platform::Rect& r : scene::title_button_rects(e.compositor))
+        j.begin_object()
+            .field("x", r.x)
+            .field("y", r.y)
+            .field("w", r.w)
+            .field("h", r.h)
+            .end_object();
+    j.end_array();
+    const graphics::AnimeArchive& a = e.anime_archive;
+    j.field("anime_archive", a.path());
+    j.field("anime_archive_open", a.is_open());
+    j.field("anime_entries", static_cast<int64_t>(a.entry_count()));
+    const graphics::AnimationPlayer& p = e.animation;
+    j.field("animation_index", p.index());
+    j.field("animation_name", script::sjis_to_utf8_lossy(p.header().name));
+    j.field("animation_parts", static_cast<int64_t>(p.part_count()));
+    j.field("animation_frames", static_cast<int64_t>(p.frame_count()));
+    // Mode-specific meaning of the counters, spelled out for the title and ending modes.
+    switch (e.mode_id) {
+        case 52:
+            j.field("jingle_frame", e.mode_counter);
+            break;
+        case 54:
+            j.field("fade_in_level", e.mode_counter).field("fade_out_level", e.mode_phase);
+            j.field("choice", e.mode_choice);
+            break;
+        case 57: {
+            const bool fading = e.mode_choice <= 254;
+            j.field("ending_fading", fading);
+            j.field("ending_position", e.mode_counter);
+            if (e.mode_counter >= 0 &&
+                static_cast<size_t>(e.mode_counter) < game::kEndingArchives.size())
+                j.field("ending_archive",
+                        std::string(game::kEndingArchives[static_cast<size_t>(e.mode_counter)]));
+            if (!fading) j.field("ending_frame", e.mode_phase);
+            j.field("frame_debt_ms", e.mode_aux_real);
+            break;
+        }
+        case 58:
+            j.field("after_ending_level", e.mode_counter);
+            break;
+        default:
+            break;
+    }
+    j.end_object();
+}
+
+}  // namespace lv::shell

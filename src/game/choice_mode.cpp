@@ -5,7 +5,7 @@
 #include "game/dispatcher.h"
 #include "game/place_cursor.h"
 #include "game/story_modes.h"
-#include "game/story_screen.h"
+#include "game/game_support.h"
 #include "game/story_texts.h"
 
 namespace lv::game {

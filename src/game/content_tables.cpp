@@ -241,6 +241,12 @@ bool ContentTables::is_unvoiced(std::string_view speaker) const {
     return false;
 }
 
+bool ContentTables::is_no_replay(std::string_view speaker) const {
+    for (const std::string& name : no_replay_speakers)
+        if (speaker == name) return true;
+    return false;
+}
+
 bool parse_content_tables(std::string_view toml_text, ContentTables& out, std::string& error) {
     out = {};
     toml::table root;

@@ -69,6 +69,9 @@ struct ContentTables {
     const std::string* speaker_prefix_of(std::string_view text) const;
     // Whether some entry of unvoiced_speakers is a prefix of `speaker`.
     bool is_unvoiced(std::string_view speaker) const;
+    // Whether `speaker` is one of no_replay_speakers: their voice is not heard again when
+    // a save is loaded.
+    bool is_no_replay(std::string_view speaker) const;
 };
 
 // Parses the text of a content file. On a fault returns false and `error` names the

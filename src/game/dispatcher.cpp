@@ -1,6 +1,6 @@
 #include "game/dispatcher.h"
 
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/instruction_handlers.h"
 #include "game/presentation_ops.h"
 #include "game/sound_ops.h"
@@ -57,13 +57,6 @@ constexpr std::array<GameMode, script::instruction_count> build_table() {
 
 constexpr std::array<GameMode, script::instruction_count> table = build_table();
 
-// Unlike the player's own command, this keeps the key latches: the dispatcher reads
-// them right after.
-void stop_skipping(Engine& e) {
-    e.skip_read = false;
-    e.menu.enable(game::cmd::Save, true);
-    e.menu.check(game::cmd::SkipRead, false);
-}
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 
 #include "game/dispatcher.h"
 #include "game/story_modes.h"
-#include "game/story_screen.h"
+#include "game/game_support.h"
 
 namespace lv::game {
 

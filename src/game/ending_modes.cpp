@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/story_screen.h"
+#include "game/game_support.h"
 #include "game/title_modes.h"
 
 namespace lv::game {

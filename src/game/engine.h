@@ -30,7 +30,7 @@ enum InputSource : int { kNoSource = 0, kMouse = 1, kEnter = 2, kPad = 3 };
 class Engine : public EngineBase {
   public:
     explicit Engine(platform::Platform& platform, const EngineOptions& options = {});
-    ~Engine() override;
+    ~Engine();
 
     // --- life cycle -------------------------------------------------------------
     // Runs the start-up order. Returns false only when the game cannot run at all
@@ -74,7 +74,7 @@ class Engine : public EngineBase {
     // The window has been destroyed: the message loop ends after this tick.
     bool quit_requested() const { return quit_requested_; }
     void request_quit();
-    void redraw() override;
+    void redraw();
 
     // Writes `debug_status` while the debug window is on.
     void set_debug_status(const std::string& text);

@@ -26,14 +26,8 @@ struct EngineOptions {
 class EngineBase {
   public:
     EngineBase(platform::Platform& platform, const EngineOptions& options);
-    virtual ~EngineBase() = default;
     EngineBase(const EngineBase&) = delete;
     EngineBase& operator=(const EngineBase&) = delete;
-
-    // Slot order as the game has them.
-    virtual void redraw() {}
-    virtual bool save_game(const std::string& path, int kind) { return false; }
-    virtual bool load_game(const std::string& path) { return false; }
 
     // A box with the caption "確認". `text` is UTF-8.
     platform::MessageBoxResult message_box(
@@ -64,6 +58,10 @@ class EngineBase {
     persist::MixerVolumes startup_volumes;
     persist::DebugSettings debug;
     std::string debug_status;  // the running instruction or mode, for the debug window
+
+  protected:
+    // Only the Engine is ever made, and never destroyed through this base.
+    ~EngineBase() = default;
 
   private:
     std::set<std::string> unavailable_;

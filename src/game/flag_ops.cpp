@@ -1,6 +1,6 @@
 // The four flag instructions: push a normal or persistent flag on the value stack, or
 // pop the top into one.
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/instruction_handlers.h"
 
 namespace lv::game {

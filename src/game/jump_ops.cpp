@@ -1,5 +1,5 @@
 // Control flow: jumps, calls, returns, the end of the script, and the no-op.
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/instruction_handlers.h"
 
 namespace lv::game {

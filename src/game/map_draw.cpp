@@ -4,7 +4,7 @@
 
 #include "game/map_modes.h"
 #include "game/place_cursor.h"
-#include "game/story_screen.h"
+#include "game/game_support.h"
 
 namespace lv::game {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/dispatcher.h"
-#include "game/story_screen.h"
+#include "game/game_support.h"
 
 namespace lv::game {
 

@@ -1,8 +1,7 @@
 // The message display (text coming into view) and the click wait that normally follows.
 #include "game/dispatcher.h"
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/story_modes.h"
-#include "game/story_screen.h"
 #include "script/instruction_set.h"
 
 namespace lv::game {
@@ -33,6 +32,30 @@ bool adds_character(int speed, int counter) {
     return counter >= needed;
 }
 
+bool write_message(Engine& e, int speed) {
+    const platform::Rect window = e.compositor.overlay().window_rect();
+    e.compositor.restore_rect(window.x, window.y, window.w, window.h, e.screen);
+    e.compositor.draw_message_window(e.screen, e.speaker_name);
+    draw_speaker_name(e);
+
+    use_font(e, e.font_slot);
+    const platform::Rect& area = e.compositor.overlay().message_text_rect();
+    if (speed <= 0) {
+        e.text_position =
+            static_cast<int32_t>(e.text.draw_text(area.x, area.y, area.w, area.h, e.message_text));
+        return true;
+    }
+    if (adds_character(speed, e.mode_counter)) {
+        ++e.text_position;
+        e.mode_counter = 0;
+    }
+    const uint32_t end = e.text.draw_text_upto(area.x, area.y, area.w, area.h, e.message_text,
+                                               e.text_position, true);
+    // Done once everything is on screen, or when there is nothing to draw at all.
+    // (Stopping one byte short would leave a final one-byte character unshown.)
+    return end >= e.message_text.size() || (end == 0 && e.text_position > 0);
+}
+
 bool message_display(Engine& e) {
     e.mode_id = kMessageMode;
     mode_status(e, "文字描画実行");
@@ -48,28 +71,7 @@ bool message_display(Engine& e) {
     if (e.skip_read && e.line_read) speed = 0;
 
     const platform::Rect window = e.compositor.overlay().window_rect();
-    e.compositor.restore_rect(window.x, window.y, window.w, window.h, e.screen);
-    e.compositor.draw_message_window(e.screen, e.speaker_name);
-    draw_speaker_name(e);
-
-    use_font(e, e.font_slot);
-    const platform::Rect& area = e.compositor.overlay().message_text_rect();
-    if (speed <= 0) {
-        e.text_position =
-            static_cast<int32_t>(e.text.draw_text(area.x, area.y, area.w, area.h, e.message_text));
-        game::dispatch_next(e);
-    } else {
-        if (adds_character(speed, e.mode_counter)) {
-            ++e.text_position;
-            e.mode_counter = 0;
-        }
-        const uint32_t end = e.text.draw_text_upto(area.x, area.y, area.w, area.h, e.message_text,
-                                                   e.text_position, true);
-        // Done once everything is on screen, or when there is nothing to draw at all.
-        // (Stopping one byte short would leave a final one-byte character unshown.)
-        if (end >= e.message_text.size() || (end == 0 && e.text_position > 0))
-            game::dispatch_next(e);
-    }
+    if (write_message(e, speed)) game::dispatch_next(e);
     present_rect(e, window);
     present_date(e, true);
     return true;

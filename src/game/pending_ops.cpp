@@ -3,7 +3,7 @@
 // real instruction, so a skipped one (execute flag off) passes exactly as it will later.
 #include <string>
 
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/instruction_handlers.h"
 
 namespace lv::game {

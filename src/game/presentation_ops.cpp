@@ -3,9 +3,8 @@
 
 #include <vector>
 
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/story_modes.h"
-#include "game/story_screen.h"
 #include "game/story_texts.h"
 #include "scene/compositor.h"
 #include "script/decimal_value.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "script/decimal_value.h"
 
 namespace lv::game {

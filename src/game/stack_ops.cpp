@@ -1,6 +1,6 @@
 // The value stack instructions: push and drop, arithmetic, comparisons, logic and the
 // two conditionals that make the next instruction depend on the top value.
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/instruction_handlers.h"
 
 namespace lv::game {

@@ -20,6 +20,9 @@ inline constexpr int kEyeCatchFirstStep = -10;
 // mode_id 40: the message comes into view a character at a time at the player's
 // message speed; a confirm press shows it whole, a cancel press hides the window.
 bool message_display(Engine& e);
+// The message window restored from the composed frame, the speaker's name and the text
+// drawn at `speed` (0: whole at once). True once the whole text is on screen.
+bool write_message(Engine& e, int speed);
 // Instruction 17 is itself a mode: animates the click icon until the player continues.
 bool click_wait(Engine& e);
 // mode_id 42: up to three choices; the one released over goes to normal flag 0.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/ending_modes.h"
-#include "game/handler_support.h"
+#include "game/game_support.h"
 #include "game/instruction_handlers.h"
 #include "game/map_modes.h"
 #include "script/decimal_value.h"

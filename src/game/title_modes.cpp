@@ -2,7 +2,7 @@
 
 #include "game/dispatcher.h"
 #include "game/place_cursor.h"
-#include "game/story_screen.h"
+#include "game/game_support.h"
 #include "scene/title_screen.h"
 
 namespace lv::game {

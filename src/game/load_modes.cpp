@@ -1,0 +1,140 @@
+#include "game/load_modes.h"
+
+#include "game/dispatcher.h"
+#include "game/game_support.h"
+#include "game/map_modes.h"
+#include "game/story_modes.h"
+#include "script/instruction_set.h"
+
+namespace lv::game {
+
+namespace {
+
+// The step that rebuilds the screen from the loaded state.
+constexpr int kRebuildTick = 10;
+
+void present_whole(Engine& e) {
+    present_rect(e, {0, 0, e.screen.width(), e.screen.height()});
+}
+
+// The loaded voice entry is heard again with its message, except for the speakers the
+// content file names and for read text that is being skipped.
+void replay_voice(Engine& e) {
+    if (!e.text_window_flag) return;
+    if (!e.speaker_name.empty()) {
+        if (e.skip_read && e.line_read) return;
+        if (e.force_voice || !e.content.is_no_replay(e.speaker_name)) e.sound.play_voice();
+    } else if (e.force_voice) {
+        e.sound.play_voice();
+    }
+}
+
+void reload_map_screen(Engine& e) {
+    std::vector<scene::MapFacePicture> faces;
+    for (const auto& f : e.content.map_faces)
+        faces.push_back({f.picture.name, f.picture.any_part
+                                             ? std::nullopt
+                                             : std::optional<std::string_view>(f.picture.part)});
+    scene::load_map_screen(e.compositor, faces);
+    e.text.set_target(&e.screen);
+}
+
+bool resume(Engine& e) {
+    e.menu.enable(game::cmd::HideWindow, true);
+    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
+    switch (e.mode_id) {
+        case script::op::ClickWait:
+            e.text_position = 0;
+            e.install(text_redraw_after_load);
+            replay_voice(e);
+            break;
+        case kMessageMode:
+            e.text_position = 0;
+            replay_voice(e);
+            e.install(message_display);
+            break;
+        case kChoiceMode:
+            e.install(choice);
+            break;
+        case kMapMode:
+            e.install(free_map);
+            break;
+        case kClosedMapMode:
+            e.install(closed_map);
+            break;
+        case script::op::GotoLabel:
+        case kTransitionMode:
+        case 41:
+        case 49:
+            game::dispatch_next(e);
+            break;
+        case 43:
+            break;  // no mode uses 43: the after-load screen stays
+        default:
+            if (e.mode_id < script::instruction_count)
+                e.install(game::instruction_table()[e.mode_id]);
+            else
+                game::dispatch_next(e);  // refused at loading; kept safe all the same
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool saveable_mode(uint8_t mode_id) {
+    return mode_id < script::instruction_count || mode_id == kTransitionMode ||
+           mode_id == kMessageMode || mode_id == kChoiceMode || mode_id == kMapMode ||
+           mode_id == kClosedMapMode;
+}
+
+int after_load_darkness(int a) {
+    if (a < kRebuildTick) return a * 25;
+    if (a == kRebuildTick) return 0;
+    const int b = 505 - 25 * a;
+    return b > 0 ? b : 0;
+}
+
+bool after_load(Engine& e) {
+    mode_status(e, "読み込み後の画面処理");
+    const int a = e.mode_counter;
+    if (a < kRebuildTick) {
+        e.screen.tint_all(0, 0, 0, after_load_darkness(a));
+        present_whole(e);
+    } else if (a == kRebuildTick) {
+        game::record_read(e);
+        if (e.mode_id >= 43 && e.mode_id <= kClosedMapMode)
+            reload_map_screen(e);
+        else
+            e.compositor.redraw_layers(e.screen);
+        e.sound.resume_music();
+    } else if (a < kAfterLoadTicks - 1) {
+        e.compositor.redraw_layers(e.screen);
+        const int b = after_load_darkness(a);
+        if (b > 0) e.screen.tint_all(0, 0, 0, b);
+        present_whole(e);
+    }
+    e.mode_counter = a + 1;
+    if (e.mode_counter < kAfterLoadTicks) return true;
+    return resume(e);
+}
+
+bool text_redraw_after_load(Engine& e) {
+    mode_status(e, "ロード後の文字描画");
+    if (!e.line_read && e.skip_read) stop_skipping(e);
+    ++e.mode_counter;
+    int speed = e.settings.message_speed;
+    if (e.confirm_pressed() || (e.skip_read && e.line_read)) speed = 0;
+    if (!e.text_window_flag) {
+        e.install(game::instruction_table()[script::op::ClickWait]);
+        return false;
+    }
+    const platform::Rect window = e.compositor.overlay().window_rect();
+    // The script already stands behind the click wait's opcode: resume the wait itself.
+    if (write_message(e, speed)) e.install(game::instruction_table()[script::op::ClickWait]);
+    present_rect(e, window);
+    present_date(e, true);
+    return true;
+}
+
+}  // namespace lv::game

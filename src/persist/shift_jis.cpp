@@ -1,0 +1,111 @@
+#include "persist/shift_jis.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace lv::persist {
+
+namespace {
+
+class Iconv {
+  public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (ok()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // All of `in`, or nothing when any of it does not convert (a failed call leaves the
+    // descriptor reset for the next one).
+    std::optional<std::string> convert(std::string_view in) {
+        if (!ok()) return std::nullopt;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        char* src = const_cast<char*>(in.data());
+        size_t src_left = in.size();
+        char buffer[256];
+        while (src_left > 0) {
+            char* dst = buffer;
+            size_t dst_left = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (r == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+        }
+        char* dst = buffer;
+        size_t dst_left = sizeof buffer;
+        if (iconv(cd_, nullptr, nullptr, &dst, &dst_left) == static_cast<size_t>(-1))
+            return std::nullopt;
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        return out;
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+// Opening a descriptor loads conversion tables, so each thread keeps its own.
+Iconv& to_utf8() {
+    thread_local Iconv cd("UTF-8", "CP932");
+    return cd;
+}
+Iconv& from_utf8() {
+    thread_local Iconv cd("CP932", "UTF-8");
+    return cd;
+}
+Iconv& to_utf32() {
+    thread_local Iconv cd("UTF-32LE", "CP932");
+    return cd;
+}
+
+}  // namespace
+
+bool sjis_ends_with_char(std::string_view text, std::string_view ch) {
+    std::string_view last;
+    for (const SjisChar& c : SjisChars(text)) last = c.bytes;
+    return !text.empty() && last == ch;
+}
+
+std::optional<std::string> sjis_to_utf8(std::string_view sjis) {
+    return to_utf8().convert(sjis);
+}
+
+std::optional<std::string> utf8_to_sjis(std::string_view utf8) {
+    return from_utf8().convert(utf8);
+}
+
+std::string sjis_to_utf8_lossy(std::string_view sjis) {
+    if (auto whole = sjis_to_utf8(sjis)) return *whole;
+    Iconv& cd = to_utf8();
+    std::string out;
+    // Steps by bytes, not SjisChars: after a two-byte character that does not convert, its
+    // second byte is tried again as the start of the next character.
+    for (size_t i = 0; i < sjis.size();) {
+        const size_t n =
+            std::min(sjis_char_length(static_cast<unsigned char>(sjis[i])), sjis.size() - i);
+        if (auto one = cd.convert(sjis.substr(i, n)); one && n == 2) {
+            out += *one;
+            i += 2;
+        } else if (auto single = cd.convert(sjis.substr(i, 1))) {
+            out += *single;
+            i += 1;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i += 1;
+        }
+    }
+    return out;
+}
+
+std::optional<char32_t> sjis_char_to_unicode(std::string_view ch) {
+    const std::optional<std::string> utf32 = to_utf32().convert(ch);
+    if (!utf32 || utf32->size() != 4) return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(utf32->data());
+    return static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+}  // namespace lv::persist

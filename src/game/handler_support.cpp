@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::game {
 
@@ -14,7 +14,7 @@ const std::array<std::string, script::instruction_count>& debug_formats() {
     static const std::array<std::string, script::instruction_count> formats = [] {
         std::array<std::string, script::instruction_count> f;
         for (const auto& info : script::instruction_set())
-            f[info.opcode] = script::utf8_to_sjis(info.debug_text).value_or(std::string());
+            f[info.opcode] = persist::utf8_to_sjis(info.debug_text).value_or(std::string());
         return f;
     }();
     return formats;

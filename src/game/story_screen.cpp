@@ -1,7 +1,7 @@
 #include "game/story_screen.h"
 
 #include "game/story_texts.h"
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::game {
 
@@ -39,7 +39,7 @@ void stop_skipping(Engine& e) {
 
 void mode_status(Engine& e, std::string_view utf8_text) {
     if (!e.debug.debug_window) return;
-    e.set_debug_status(script::utf8_to_sjis(utf8_text).value_or(std::string()));
+    e.set_debug_status(persist::utf8_to_sjis(utf8_text).value_or(std::string()));
 }
 
 }  // namespace lv::game

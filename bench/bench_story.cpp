@@ -19,8 +19,8 @@
 #include "game/engine.h"
 #include "game/story_modes.h"
 #include "graphics/interface_names.h"
+#include "persist/shift_jis.h"
 #include "platform/headless/headless_platform.h"
-#include "script/shift_jis.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void count_ticks_per_frame(benchmark::State& state) {
 }
 
 std::string sjis(const char* utf8) {
-    return lv::script::utf8_to_sjis(utf8).value_or("");
+    return lv::persist::utf8_to_sjis(utf8).value_or("");
 }
 
 ImageArchiveEntry picture(std::string name, std::string part, lv::graphics::PixelRect rect,

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/surface.h"
-#include "text/sjis_converter.h"
+#include "persist/shift_jis.h"
 #include "text/text_renderer.h"
 
 namespace {
@@ -24,8 +24,8 @@ constexpr double kFrameSeconds = 1.0 / 30;
 
 void message_tick(benchmark::State& state) {
     const bool cached = state.range(0) != 0;
-    const std::string face = lv::text::SjisConverter::from_utf8("ＭＳ ゴシック").value_or("");
-    const std::string text = lv::text::SjisConverter::from_utf8(kMessage).value_or("");
+    const std::string face = lv::persist::utf8_to_sjis("ＭＳ ゴシック").value_or("");
+    const std::string text = lv::persist::utf8_to_sjis(kMessage).value_or("");
     TextRenderer renderer;
     constexpr int kHeights[] = {23, 23, 32, 48, 17, 14};
     for (int id = 0; id < 6; ++id) renderer.define_font(kHeights[id], face, 0, id);

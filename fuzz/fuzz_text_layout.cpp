@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "graphics/surface.h"
-#include "text/sjis_converter.h"
+#include "persist/shift_jis.h"
 #include "text/text_renderer.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 lv::text::TextRenderer& renderer() {
     static lv::text::TextRenderer r;
     static const bool ready = [] {
-        const std::string face = lv::text::SjisConverter::from_utf8("ＭＳ ゴシック").value_or("");
+        const std::string face = lv::persist::utf8_to_sjis("ＭＳ ゴシック").value_or("");
         constexpr int kHeights[] = {23, 23, 32, 48, 17, 14};
         for (int id = 0; id < 6; ++id) r.define_font(kHeights[id], face, 0, id);
         return true;

@@ -6,7 +6,7 @@
 #include "music.h"
 #include "random.h"
 #include "scenery.h"
-#include "script/shift_jis.h"
+#include "sjis_name.h"
 
 namespace sample {
 namespace {
@@ -14,12 +14,6 @@ namespace {
 using lv::authoring::ImageArchiveEntry;
 
 constexpr int W = 640, H = 480;
-
-std::string sjis(const std::string& utf8) {
-    const auto s = lv::script::utf8_to_sjis(utf8);
-    if (!s) throw std::runtime_error("no Shift-JIS form: " + utf8);
-    return *s;
-}
 
 // Adds a picture under (name, part) whose top-left lies at (left, top) on the canvas.
 // Pictures are zlib containers: they decode fast and keep the folder small.

@@ -20,7 +20,7 @@
 #include "interface.h"
 #include "music.h"
 #include "persist/file_contents.h"
-#include "script/shift_jis.h"
+#include "sjis_name.h"
 #include "sound.h"
 
 namespace sample {
@@ -28,12 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using lv::authoring::ImageArchiveEntry;
-
-std::string sjis(const std::string& utf8) {
-    const auto s = lv::script::utf8_to_sjis(utf8);
-    if (!s) throw std::runtime_error("no Shift-JIS form: " + utf8);
-    return *s;
-}
 
 void write(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(path.parent_path());

@@ -6,21 +6,11 @@
 #include <string>
 
 #include "graphics/surface.h"
-#include "script/shift_jis.h"
+#include "sjis_name.h"
 #include "text/char_code.h"
 #include "text/glyph_format.h"
 
 namespace sample {
-namespace {
-
-std::string to_sjis(std::string_view utf8) {
-    const auto sjis = lv::script::utf8_to_sjis(utf8);
-    if (!sjis) throw std::runtime_error("label has no Shift-JIS form: " + std::string(utf8));
-    return *sjis;
-}
-
-}  // namespace
-
 TextPainter::TextPainter() {
     renderer_.set_glyph_format(lv::text::kGray8Bitmap);
     renderer_.set_line_spacing(0);
@@ -31,8 +21,7 @@ void TextPainter::select(const TextStyle& style) {
     if (!renderer_.find_slot(id)) {
         // "ＭＳ ゴシック" / "ＭＳ 明朝": the renderer resolves them to the installed
         // Japanese gothic and mincho.
-        const std::string name =
-            to_sjis(style.face == Face::Mincho ? "ＭＳ 明朝" : "ＭＳ ゴシック");
+        const std::string name = sjis(style.face == Face::Mincho ? "ＭＳ 明朝" : "ＭＳ ゴシック");
         if (!renderer_.define_font(style.size, name, 0, id))
             throw std::runtime_error("no Japanese font found (install fonts-ipafont)");
     }
@@ -41,7 +30,7 @@ void TextPainter::select(const TextStyle& style) {
 
 int TextPainter::measure(std::string_view utf8, const TextStyle& style) {
     select(style);
-    const std::string text = to_sjis(utf8);
+    const std::string text = sjis(utf8);
     int width = 0;
     for (size_t pos = 0; pos < text.size();) {
         const lv::text::CharCode c = lv::text::char_code(text, pos);
@@ -56,7 +45,7 @@ int TextPainter::draw(Canvas& canvas, std::string_view utf8, double x, double y,
                       const TextStyle& style) {
     const int width = measure(utf8, style);
     if (width == 0) return 0;
-    const std::string text = to_sjis(utf8);
+    const std::string text = sjis(utf8);
     const int pad = static_cast<int>(std::ceil(style.outline + style.shadow)) + 2;
     lv::graphics::Surface mask(width + 2 * pad + 4, style.size + 2 * pad + 4);
     renderer_.set_target(&mask);

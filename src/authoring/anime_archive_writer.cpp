@@ -13,7 +13,7 @@
 #include "persist/byte_reader.h"
 #include "persist/byte_writer.h"
 #include "persist/file_contents.h"
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::authoring {
 namespace {
@@ -295,7 +295,7 @@ int list_anime_archive(const std::string& path, std::FILE* out) {
         for (uint32_t t : e.frame_times) total += t;
         std::fprintf(out, "%5zu  %u parts, %u frames, %llu0 ms, words %u %u  %s\n", i + 1,
                      e.part_count, e.frame_count, static_cast<unsigned long long>(total), e.word0,
-                     e.word1, script::sjis_to_utf8_lossy(e.name).c_str());
+                     e.word1, persist::sjis_to_utf8_lossy(e.name).c_str());
         for (size_t p = 0; p < e.parts.size(); ++p) {
             const AnimePartInfo& part = e.parts[p];
             size_t shown = 0;
@@ -451,7 +451,7 @@ bool pack_anime_archive(const std::string& manifest_path, const std::string& out
         }
         AnimeEntry e;
         const auto name = (*t)["name"].value<std::string>();
-        const auto sjis = name ? script::utf8_to_sjis(*name) : std::nullopt;
+        const auto sjis = name ? persist::utf8_to_sjis(*name) : std::nullopt;
         if (!sjis) {
             error = where + ": the name is missing or has no Shift-JIS form";
             return false;

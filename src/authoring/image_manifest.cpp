@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "authoring/container_writer.h"
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::authoring {
 namespace {
@@ -52,8 +52,8 @@ bool from_hex(std::string_view hex, std::string& out) {
 
 // UTF-8 when that gives back the same bytes, else hex under key + "_hex".
 void put_text(toml::table& t, const std::string& key, const std::string& sjis) {
-    const auto utf8 = script::sjis_to_utf8(sjis);
-    if (utf8 && script::utf8_to_sjis(*utf8) == sjis)
+    const auto utf8 = persist::sjis_to_utf8(sjis);
+    if (utf8 && persist::utf8_to_sjis(*utf8) == sjis)
         t.insert_or_assign(key, *utf8);
     else
         t.insert_or_assign(key + "_hex", to_hex(sjis));
@@ -61,7 +61,7 @@ void put_text(toml::table& t, const std::string& key, const std::string& sjis) {
 
 bool get_text(const toml::table& t, const std::string& key, std::string& sjis, std::string& error) {
     if (auto v = t[key].value<std::string>()) {
-        auto converted = script::utf8_to_sjis(*v);
+        auto converted = persist::utf8_to_sjis(*v);
         if (!converted) {
             error = key + " \"" + *v + "\" has no Shift-JIS form";
             return false;

@@ -5,8 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "persist/shift_jis.h"
 #include "script/instruction_set.h"
-#include "script/shift_jis.h"
 
 namespace lv::authoring {
 
@@ -42,7 +42,7 @@ int hex_digit(char c) {
 // Converts the UTF-8 run written so far and appends its Shift-JIS bytes.
 std::optional<SourceError> flush_text(std::string& utf8, std::string& out) {
     if (utf8.empty()) return std::nullopt;
-    auto sjis = script::utf8_to_sjis(utf8);
+    auto sjis = persist::utf8_to_sjis(utf8);
     if (!sjis) return SourceError{"text \"" + utf8 + "\" has no Shift-JIS form"};
     out += *sjis;
     utf8.clear();

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "persist/shift_jis.h"
 #include "script/instruction_set.h"
-#include "script/shift_jis.h"
 
 namespace lv::authoring {
 
@@ -64,11 +64,11 @@ std::string quote(std::string_view sjis) {
             ++i;
             continue;
         }
-        const size_t n = std::min<size_t>(script::sjis_char_length(b), sjis.size() - i);
+        const size_t n = std::min<size_t>(persist::sjis_char_length(b), sjis.size() - i);
         const std::string_view ch = sjis.substr(i, n);
-        const auto utf8 = script::sjis_to_utf8(ch);
+        const auto utf8 = persist::sjis_to_utf8(ch);
         const bool exact = utf8 && !utf8->empty() && !is_control(*utf8) &&
-                           script::utf8_to_sjis(*utf8) == std::string(ch);
+                           persist::utf8_to_sjis(*utf8) == std::string(ch);
         if (exact) {
             out += *utf8;
         } else {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::authoring {
 
@@ -156,7 +156,7 @@ bool pack_sound_archive(const std::string& manifest_path, const std::string& out
             error = manifest_path + ":" + std::to_string(number) + ": no file after the name";
             return false;
         }
-        auto sjis = script::utf8_to_sjis(name);
+        auto sjis = persist::utf8_to_sjis(name);
         if (!sjis) {
             error = manifest_path + ":" + std::to_string(number) + ": name has no Shift-JIS form";
             return false;
@@ -198,7 +198,7 @@ bool unpack_sound_archive(const std::string& archive_path, const std::string& di
         const auto& item = items[i];
         char file[32];
         std::snprintf(file, sizeof file, "%04zu.ogg", i + 1);
-        auto name = script::sjis_to_utf8(item.name);
+        auto name = persist::sjis_to_utf8(item.name);
         if (!name || name->empty() || name->find_first_of(" \t\r\n") != std::string::npos) {
             error = "entry " + std::to_string(i + 1) + " has a name a manifest cannot hold";
             return false;
@@ -233,7 +233,7 @@ int list_sound_archive(const std::string& archive_path, std::FILE* out) {
         std::fprintf(out, "%5s  %-24s %10s %10s\n", "index", "name", "offset", "length");
         for (std::size_t i = 0; i < items.size(); ++i)
             std::fprintf(out, "%5zu  %-24s %10u %10llu\n", i + 1,
-                         script::sjis_to_utf8_lossy(items[i].name).c_str(), items[i].offset,
+                         persist::sjis_to_utf8_lossy(items[i].name).c_str(), items[i].offset,
                          static_cast<unsigned long long>(items[i].length));
         return 0;
     }

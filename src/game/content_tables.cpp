@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::game {
 
@@ -26,7 +26,7 @@ class Reader {
     bool text(const toml::node& n, const std::string& path, std::string& out) {
         const auto* s = n.as_string();
         if (!s) return fail(n, path + " must be a text");
-        auto converted = script::utf8_to_sjis(s->get());
+        auto converted = persist::utf8_to_sjis(s->get());
         if (!converted) return fail(n, path + " \"" + s->get() + "\" has no Shift-JIS form");
         out = std::move(*converted);
         return true;

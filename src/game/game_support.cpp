@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/story_texts.h"
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::game {
 
@@ -15,7 +15,7 @@ const std::array<std::string, script::instruction_count>& debug_formats() {
     static const std::array<std::string, script::instruction_count> formats = [] {
         std::array<std::string, script::instruction_count> f;
         for (const auto& info : script::instruction_set())
-            f[info.opcode] = script::utf8_to_sjis(info.debug_text).value_or(std::string());
+            f[info.opcode] = persist::utf8_to_sjis(info.debug_text).value_or(std::string());
         return f;
     }();
     return formats;
@@ -88,7 +88,7 @@ void stop_skipping(Engine& e) {
 
 void mode_status(Engine& e, std::string_view utf8_text) {
     if (!e.debug.debug_window) return;
-    e.set_debug_status(script::utf8_to_sjis(utf8_text).value_or(std::string()));
+    e.set_debug_status(persist::utf8_to_sjis(utf8_text).value_or(std::string()));
 }
 
 }  // namespace lv::game

@@ -6,9 +6,9 @@
 #include "game/game_support.h"
 #include "game/story_modes.h"
 #include "game/story_texts.h"
+#include "persist/shift_jis.h"
 #include "scene/compositor.h"
 #include "script/decimal_value.h"
-#include "script/shift_jis.h"
 
 namespace lv::game {
 
@@ -21,17 +21,9 @@ namespace {
 
 // Position of the first "「" on a character boundary, or npos.
 size_t find_open_quote(std::string_view s) {
-    for (size_t i = 0; i < s.size(); i += static_cast<size_t>(script::sjis_char_length(s[i])))
-        if (s.substr(i).starts_with(texts::kOpenQuote)) return i;
+    for (const persist::SjisChar& c : persist::SjisChars(s))
+        if (c.bytes == texts::kOpenQuote) return c.offset;
     return std::string_view::npos;
-}
-
-// Whether the last character is "」".
-bool ends_with_close_quote(std::string_view s) {
-    size_t last = std::string_view::npos;
-    for (size_t i = 0; i < s.size(); i += static_cast<size_t>(script::sjis_char_length(s[i])))
-        last = i;
-    return last != std::string_view::npos && s.substr(last) == texts::kCloseQuote;
 }
 
 std::vector<std::string> read_string_list(script::ScriptReader& r) {
@@ -101,7 +93,8 @@ SpokenLine split_speaker(const game::ContentTables& content, std::string_view te
     if (p == 0 || p == std::string_view::npos) return line;
     line.speaker = std::string(text.substr(0, p));
     std::string_view message = text.substr(p + texts::kOpenQuote.size());
-    if (ends_with_close_quote(message)) message.remove_suffix(texts::kCloseQuote.size());
+    if (persist::sjis_ends_with_char(message, texts::kCloseQuote))
+        message.remove_suffix(texts::kCloseQuote.size());
     line.message = std::string(message);
     return line;
 }

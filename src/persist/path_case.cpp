@@ -6,13 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "persist/shift_jis.h"
+
 namespace lv::persist {
 
 namespace {
-
-bool is_sjis_lead(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 unsigned char fold(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
@@ -54,7 +52,7 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b) {
             continue;
         }
         if (fold(ca) != fold(cb)) return false;
-        trail = is_sjis_lead(ca);
+        trail = is_sjis_lead_byte(ca);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "graphics/image_archive.h"
 #include "graphics/interface_names.h"
+#include "persist/shift_jis.h"
 
 namespace lv::scene {
 namespace {
@@ -35,17 +36,6 @@ platform::Rect text_part_rect(const graphics::ImageArchive& system, std::string_
     if (i < 0) return {};
     const graphics::PixelRect& r = system.entries()[static_cast<size_t>(i)].rect;
     return {r.left, r.top, r.width(), r.height()};
-}
-
-// Byte length of the Shift-JIS character starting with `lead`.
-size_t char_length(uint8_t lead) {
-    return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
-}
-
-bool ends_with_char(std::string_view text, std::string_view ch) {
-    size_t last = std::string_view::npos;
-    for (size_t i = 0; i < text.size(); i += char_length(static_cast<uint8_t>(text[i]))) last = i;
-    return last != std::string_view::npos && text.substr(last) == ch;
 }
 
 void restore(const graphics::Surface* frame, graphics::Surface& screen, const platform::Rect& r) {
@@ -84,7 +74,7 @@ std::string MessageOverlay::match_name(std::string_view speaker) const {
     std::string_view name = speaker;
     if (name.starts_with(graphics::names::kNameMark)) {
         name.remove_prefix(graphics::names::kNameMark.size());
-        if (ends_with_char(name, graphics::names::kNameMark))
+        if (persist::sjis_ends_with_char(name, graphics::names::kNameMark))
             name.remove_suffix(graphics::names::kNameMark.size());
     }
     for (const auto& [label, character] : aliases_)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::shell {
 
@@ -39,7 +39,7 @@ void write_script_state_json(const Engine& e, shell::JsonWriter& j) {
     j.field("read_map_size", static_cast<int64_t>(e.read_map.size()));
     j.field("skip_read", e.skip_read).field("line_read", e.line_read);
     j.field("fault", e.script_fault);
-    j.field("debug_status", script::sjis_to_utf8_lossy(e.debug_status.c_str()));
+    j.field("debug_status", persist::sjis_to_utf8_lossy(e.debug_status.c_str()));
     j.end_object();
 }
 

@@ -1,8 +1,8 @@
 #include "shell/state_dump.h"
 
 #include "game/engine.h"
+#include "persist/shift_jis.h"
 #include "platform/headless/headless_platform.h"
-#include "script/shift_jis.h"
 #include "shell/json_writer.h"
 #include "shell/map_state_json.h"
 #include "shell/script_state_json.h"
@@ -28,7 +28,7 @@ const char* answer_name(platform::MessageBoxResult r) {
 }  // namespace
 
 std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headless) {
-    using script::sjis_to_utf8_lossy;
+    using persist::sjis_to_utf8_lossy;
     shell::JsonWriter j;
     j.begin_object();
     j.field("mode_id", static_cast<int>(e.mode_id));
@@ -121,7 +121,7 @@ void write_sound_state_json(const audio::SoundState& s, shell::JsonWriter& j) {
     j.begin_object();
     j.field("device", s.device);
     j.field("voice_archive", s.voice_archive).field("voice_entry", s.voice_entry);
-    j.field("voice_entry_name", script::sjis_to_utf8_lossy(s.voice_entry_name));
+    j.field("voice_entry_name", persist::sjis_to_utf8_lossy(s.voice_entry_name));
     j.field("voice_number", s.voice_number).field("extra_voice_row", s.extra_voice_row);
     j.field("voice_playing", s.voice_playing);
     j.field("se_archive", s.se_archive)
@@ -148,7 +148,7 @@ void write_settings_json(Engine& e, shell::JsonWriter& j) {
     j.field("keep_window_mode", int{s.keep_window_mode});
     j.field("message_speed", int{s.message_speed}).field("effect_speed", int{s.effect_speed});
     j.field("antialias_level", s.antialias_level).field("drop_shadow", int{s.drop_shadow});
-    j.field("font_face", script::sjis_to_utf8_lossy(persist::text_of(s.font_face)));
+    j.field("font_face", persist::sjis_to_utf8_lossy(persist::text_of(s.font_face)));
     j.field("windowed", int{s.windowed}).field("confirm_exit", int{s.confirm_exit});
     j.field("confirm_new_game", int{s.confirm_new_game});
     j.field("speaker_volume", s.speaker_volume).field("midi_volume", s.midi_volume);
@@ -165,10 +165,11 @@ void write_settings_json(Engine& e, shell::JsonWriter& j) {
     j.field("auto_save_on", int{s.auto_save_on}).field("auto_save_slot", s.auto_save_slot);
     j.field("last_saved_slot", s.last_saved_slot)
         .field("last_any_saved_slot", s.last_any_saved_slot);
-    j.field("auto_save_comment", script::sjis_to_utf8_lossy(persist::text_of(s.auto_save_comment)));
-    j.field("save_comment", script::sjis_to_utf8_lossy(persist::text_of(s.save_comment)));
+    j.field("auto_save_comment",
+            persist::sjis_to_utf8_lossy(persist::text_of(s.auto_save_comment)));
+    j.field("save_comment", persist::sjis_to_utf8_lossy(persist::text_of(s.save_comment)));
     j.field("pad_enabled", int{s.pad_enabled});
-    j.field("pad_name", script::sjis_to_utf8_lossy(persist::text_of(s.pad_name)));
+    j.field("pad_name", persist::sjis_to_utf8_lossy(persist::text_of(s.pad_name)));
     j.key("pad_assignment").begin_array();
     for (int32_t a : s.pad_assignment) j.value(a);
     j.end_array();

@@ -1,10 +1,10 @@
 #include "shell/story_state_json.h"
 
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::shell {
 
-using script::sjis_to_utf8_lossy;
+using persist::sjis_to_utf8_lossy;
 
 void write_story_state_json(Engine& e, shell::JsonWriter& j) {
     j.begin_object();

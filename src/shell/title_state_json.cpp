@@ -2,8 +2,8 @@
 
 #include "game/ending_modes.h"
 #include "game/engine.h"
+#include "persist/shift_jis.h"
 #include "scene/title_screen.h"
-#include "script/shift_jis.h"
 
 namespace lv::shell {
 
@@ -25,7 +25,7 @@ void write_title_state_json(Engine& e, shell::JsonWriter& j) {
     j.field("anime_entries", static_cast<int64_t>(a.entry_count()));
     const graphics::AnimationPlayer& p = e.animation;
     j.field("animation_index", p.index());
-    j.field("animation_name", script::sjis_to_utf8_lossy(p.header().name));
+    j.field("animation_name", persist::sjis_to_utf8_lossy(p.header().name));
     j.field("animation_parts", static_cast<int64_t>(p.part_count()));
     j.field("animation_frames", static_cast<int64_t>(p.frame_count()));
     // Mode-specific meaning of the counters, spelled out for the title and ending modes.

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "persist/shift_jis.h"
+
 namespace lv::text {
 
 CharCode char_code(std::string_view text, size_t pos) {
     if (pos >= text.size()) return {};
     const auto lead = static_cast<uint8_t>(text[pos]);
-    if (is_lead_byte(lead) && pos + 1 < text.size() && text[pos + 1] != '\0') {
+    if (persist::is_sjis_lead_byte(lead) && pos + 1 < text.size() && text[pos + 1] != '\0') {
         const auto trail = static_cast<uint8_t>(text[pos + 1]);
         return {static_cast<uint32_t>(lead) * 256 + trail, 2};
     }

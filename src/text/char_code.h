@@ -13,11 +13,6 @@ struct CharCode {
     int length = 0;  // 1 or 2; 0 only past the end of the text
 };
 
-// Lead bytes of code page 932.
-constexpr bool is_lead_byte(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The character at `pos`. A lead byte whose trail would be the terminating zero or
 // lie past the end of `text` counts as a one-byte character, so that a damaged
 // text never makes the caller step over its end.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "persist/shift_jis.h"
 #include "text/font_face.h"
 #include "text/font_locator.h"
 #include "text/glyph_format.h"
-#include "text/sjis_converter.h"
 
 namespace lv::text {
 namespace {
@@ -30,7 +30,7 @@ std::vector<std::string> list_usable_fonts() {
     for (const FontLocation& location : FontLocator::japanese_faces()) {
         const std::string& family = location.family;
         if (family.empty() || family[0] == '@' || family[0] == '$') continue;
-        const std::optional<std::string> sjis = SjisConverter::from_utf8(family);
+        const std::optional<std::string> sjis = persist::utf8_to_sjis(family);
         // The settings hold at most 31 bytes of a name.
         if (!sjis || sjis->empty() || sjis->size() > 31) continue;
         if (std::find(names.begin(), names.end(), *sjis) != names.end()) continue;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "text/sjis_converter.h"
+#include "persist/shift_jis.h"
 
 namespace lv::text {
 namespace {
@@ -89,7 +89,7 @@ int FontLocator::fontconfig_weight(int windows_weight) {
 std::optional<FontLocation> FontLocator::resolve(std::string_view face_name, int weight) {
     if (!ensure_fontconfig()) return std::nullopt;
     const int fc_weight = fontconfig_weight(weight);
-    const std::optional<std::string> name = SjisConverter::to_utf8(face_name);
+    const std::optional<std::string> name = persist::sjis_to_utf8(face_name);
     if (name && !name->empty()) {
         for (const Alias& alias : kAliases) {
             if (*name == alias.name) {

@@ -124,7 +124,7 @@ const GlyphBitmap* TextRenderer::fetch(FontSlot& slot, uint32_t code, int format
     if (slot.face) {
         // A code that is no character, or that the face lacks, measures as the
         // face's missing-glyph box and draws nothing.
-        const std::optional<char32_t> unicode = converter_.to_unicode(code);
+        const std::optional<char32_t> unicode = code_points_.to_unicode(code);
         const uint32_t index = unicode ? slot.face->glyph_index(*unicode) : 0;
         if (format == 0) {
             scratch.metrics.cell_inc_x = slot.face->advance(index);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "text/char_code.h"
+#include "text/code_point_cache.h"
 #include "text/font_slot.h"
 #include "text/glyph_cache.h"
 #include "text/glyph_format.h"
-#include "text/sjis_converter.h"
 
 namespace lv::graphics {
 class Surface;
@@ -123,7 +123,7 @@ class TextRenderer {
     bool cache_enabled_ = true;
     GlyphCache glyph_cache_;
     GlyphBitmap scratch_;
-    SjisConverter converter_;
+    CodePointCache code_points_;
     graphics::Surface* target_ = nullptr;
     std::map<std::string, uint32_t> face_keys_;
 };

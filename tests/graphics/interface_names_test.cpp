@@ -2,25 +2,15 @@
 #include "graphics/interface_names.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
+
+#include "support/sjis.h"
 
 namespace lv::graphics {
 namespace {
 
-std::string to_cp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t in_left = in.size(), out_left = out.size();
-    EXPECT_NE(iconv(cd, &src, &in_left, &dst, &out_left), static_cast<size_t>(-1)) << utf8;
-    iconv_close(cd);
-    out.resize(out.size() - out_left);
-    return out;
-}
+using lv::test::sjis;
 
 TEST(InterfaceNames, AreTheShiftJisBytesOfTheirTexts) {
     struct Case {
@@ -51,7 +41,7 @@ TEST(InterfaceNames, AreTheShiftJisBytesOfTheirTexts) {
         {names::kNameMark, "・"},
         {names::kImageDataHeader, "IMAGE_DATA_HEADER"},
     };
-    for (const auto& c : cases) EXPECT_EQ(std::string(c.constant), to_cp932(c.utf8)) << c.utf8;
+    for (const auto& c : cases) EXPECT_EQ(std::string(c.constant), sjis(c.utf8)) << c.utf8;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(names::kClickFrames[i], std::to_string(i));
 }
 

@@ -9,8 +9,8 @@
 #include "authoring/mask_writer.h"
 #include "persist/system_data.h"
 #include "scene/map_screen.h"
-#include "script/shift_jis.h"
 #include "support/game_folder.h"
+#include "support/sjis.h"
 #include "support/state_json.h"
 
 namespace lv::test::map {
@@ -21,10 +21,6 @@ using graphics::PixelRect;
 namespace {
 
 constexpr PixelRect kFaceRect{260, 190, 480, 360};
-
-std::string sjis(const std::string& utf8) {
-    return script::utf8_to_sjis(utf8).value();
-}
 
 template <typename F>
 ImageArchiveEntry painted(std::string name, std::string part, PixelRect rect, F colour_at) {

@@ -7,12 +7,12 @@
 
 #include "persist/file_identity.h"
 #include "persist/settings_store.h"
-#include "sjis.h"
+#include "support/sjis.h"
 
 namespace lv::persist {
 namespace {
 
-using test::to_sjis;
+using lv::test::sjis;
 using Bytes = std::vector<uint8_t>;
 
 const MixerVolumes kSystem{40000, 30000, 20000, 10000};
@@ -23,16 +23,16 @@ std::string padded(const std::string& s) {
 
 TEST(SettingsTexts, AreTheExactShiftJisBytes) {
     EXPECT_EQ(std::string(kTitleField.begin(), kTitleField.end()),
-              padded(to_sjis("LanterneぷらすVoice")));
+              padded(sjis("LanterneぷらすVoice")));
     EXPECT_EQ(std::string(kTitleField.begin(), kTitleField.begin() + 14),
               "Lanterne\x82\xD5\x82\xE7\x82\xB7");
     EXPECT_EQ(std::string(kSystemDataVersionField.begin(), kSystemDataVersionField.end()),
               padded("0.0.0.0"));
     EXPECT_EQ(std::string(kSaveFileVersionField.begin(), kSaveFileVersionField.end()),
               padded("1.0.0.0"));
-    EXPECT_EQ(kDefaultFontFace, to_sjis("ＭＳ ゴシック"));
-    EXPECT_EQ(kDefaultAutoSaveComment, to_sjis("オートセーブ"));
-    EXPECT_EQ(kDefaultSaveComment, to_sjis("セーブデータ"));
+    EXPECT_EQ(kDefaultFontFace, sjis("ＭＳ ゴシック"));
+    EXPECT_EQ(kDefaultAutoSaveComment, sjis("オートセーブ"));
+    EXPECT_EQ(kDefaultSaveComment, sjis("セーブデータ"));
 }
 
 // Offset, then the bytes expected there in the default block.
@@ -55,14 +55,14 @@ TEST(Settings, DefaultBlockHasTheDocumentedBytes) {
         {0, {1, 1, 0, 0, 0, 2, 2, 0}},  // directdraw, sound, directmusic, no music, keep, speeds
         {8, {6, 0, 0, 0}},              // antialias level
         {12, {1}},                      // drop shadow
-        {13, text_field_bytes(to_sjis("ＭＳ ゴシック"), 32)},
+        {13, text_field_bytes(sjis("ＭＳ ゴシック"), 32)},
         {45, {1, 1, 0}},  // windowed, confirm exit, confirm new game
         {48, {0x40, 0x9C, 0, 0, 0x30, 0x75, 0, 0, 0x20, 0x4E, 0, 0, 0x10, 0x27, 0, 0}},
         {64, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // voice, se volume, unused
         {75, {1, 1, 1, 1, 1, 1, 1, 1, 1}},        // save/load dialog options, auto-save on
         {84, {99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {96, text_field_bytes(to_sjis("オートセーブ"), 256)},
-        {352, text_field_bytes(to_sjis("セーブデータ"), 256)},
+        {96, text_field_bytes(sjis("オートセーブ"), 256)},
+        {352, text_field_bytes(sjis("セーブデータ"), 256)},
         {608, {0}},
         {609, text_field_bytes("NO_PAD", 263)},
         {872, Bytes(16, 0)},

@@ -18,7 +18,8 @@
 #include "graphics/picture.h"
 #include "persist/compression.h"
 #include "persist/file_contents.h"
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
+#include "support/sjis.h"
 
 #ifdef LV_GAME_DIR
 
@@ -30,11 +31,7 @@ namespace names = graphics::names;
 
 const std::string kGame = LV_GAME_DIR;
 
-std::string sjis(const std::string& utf8) {
-    const auto s = script::utf8_to_sjis(utf8);
-    EXPECT_TRUE(s.has_value()) << utf8;
-    return s.value_or("");
-}
+using test::sjis;
 
 std::vector<uint8_t> bytes_of(const std::string& relative) {
     return persist::read_file_contents(kGame + "/" + relative).value_or(std::vector<uint8_t>{});
@@ -158,7 +155,7 @@ TEST_F(GameFolder, HoldsEveryFileTheRuntimeReads) {
 
 TEST_F(GameFolder, SystemArchiveHoldsTheMessageWindowAndItsRectangles) {
     for (std::string_view part : {names::kWindowPlain, names::kWindowBalloon, names::kNamePlate})
-        EXPECT_GE(system_.find(names::kText, part), 0) << script::sjis_to_utf8_lossy(part);
+        EXPECT_GE(system_.find(names::kText, part), 0) << persist::sjis_to_utf8_lossy(part);
     const int name_text = system_.find(names::kText, names::kNameText);
     const int message = system_.find(names::kText, names::kMessageText);
     const int plain = system_.find(names::kText, names::kWindowPlain);

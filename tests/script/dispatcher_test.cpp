@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "script/shift_jis.h"
 #include "script_run.h"
+#include "support/sjis.h"
 
 namespace lv::script {
 namespace {
@@ -274,10 +274,10 @@ TEST(Dispatcher, DebugTextsAreWrittenInShiftJisOnlyWhileTheDebugWindowIsOn) {
         } else {
             run.tick();
         }
-        EXPECT_EQ(run.engine.debug_status, utf8_to_sjis(c.status).value()) << c.source;
+        EXPECT_EQ(run.engine.debug_status, lv::test::sjis(c.status)) << c.source;
     }
     const std::string call = "システムコール";
-    EXPECT_EQ(utf8_to_sjis(call).value(),
+    EXPECT_EQ(lv::test::sjis(call),
               std::string("\x83\x56\x83\x58\x83\x65\x83\x80\x83\x52\x81\x5B\x83\x8B"));
 
     ScriptRun quiet("label 0\nPUSH 5\nEND\n");

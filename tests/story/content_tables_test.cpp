@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "script/shift_jis.h"
 #include "support/game_folder.h"
+#include "support/sjis.h"
 
 namespace {
 
 using lv::game::ContentTables;
 using lv::game::parse_content_tables;
 
-std::string sjis(const char* utf8) {
-    return lv::script::utf8_to_sjis(utf8).value();
-}
+using lv::test::sjis;
 
 TEST(ContentTables, ReadsEveryTableAsShiftJis) {
     const char* text = R"(

@@ -10,8 +10,8 @@
 #include "graphics/interface_names.h"
 #include "persist/system_data.h"
 #include "scene/message_overlay.h"
-#include "script/shift_jis.h"
 #include "support/game_folder.h"
+#include "support/sjis.h"
 
 namespace lv::test::story {
 
@@ -29,10 +29,6 @@ character = "ハナ"
 )";
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-    return script::utf8_to_sjis(utf8).value();
-}
 
 ImageArchiveEntry picture(std::string name, std::string part, PixelRect rect, uint32_t colour) {
     ImageArchiveEntry e = authoring::plain_picture(std::move(name), std::move(part), rect, colour);

@@ -9,15 +9,13 @@
 #include "game/presentation_ops.h"
 #include "game/story_modes.h"
 #include "game/story_texts.h"
-#include "script/shift_jis.h"
+#include "support/sjis.h"
 
 namespace {
 
 using lv::game::SpokenLine;
 
-std::string sjis(const char* utf8) {
-    return lv::script::utf8_to_sjis(utf8).value();
-}
+using lv::test::sjis;
 
 lv::game::ContentTables speakers() {
     lv::game::ContentTables t;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "graphics/surface.h"
+#include "support/sjis.h"
 #include "text/text_renderer.h"
 #include "text_fixture.h"
 
 namespace lv::text {
 namespace {
 
-using testing::sjis;
+using lv::test::sjis;
 
 // The text in a heap buffer of exactly its size, so that reading past it is caught.
 class ExactText {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "graphics/surface.h"
+#include "support/sjis.h"
 #include "text/font_list.h"
 #include "text/text_renderer.h"
 #include "text_fixture.h"
@@ -13,7 +14,7 @@
 namespace lv::text {
 namespace {
 
-using testing::sjis;
+using lv::test::sjis;
 
 std::optional<int32_t> current_id(const TextRenderer& r) {
     const FontSlot* slot = r.current_slot();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/surface.h"
+#include "support/sjis.h"
 #include "text/text_renderer.h"
 #include "text_fixture.h"
 
@@ -52,10 +53,10 @@ std::vector<uint32_t> render_everything(TextRenderer& r, int height_base) {
     graphics::Surface s(640, 480);
     std::fill(s.pixels(), s.pixels() + 640 * 480, 0xFF203040);
     graphics::Surface clear(640, 200);
-    const std::string message = testing::sjis(
+    const std::string message = lv::test::sjis(
         "吾輩は猫である。名前はまだ無い。\nどこで生れたか"
         "とんと見当がつかぬ。ABC xyz 012");
-    const std::string name = testing::sjis("名前");
+    const std::string name = lv::test::sjis("名前");
     int y = 0;
     for (int id = 0; id < 6; ++id) {
         r.select_font(id);
@@ -96,16 +97,16 @@ TEST(GlyphCache, OutputIsIdenticalWithAndWithoutIt) {
 TEST(GlyphCache, RedefinedSlotDoesNotReuseTheOldGlyphs) {
     TextRenderer r;
     graphics::Surface a(100, 60), b(100, 60), c(100, 60);
-    const std::string text = testing::sjis("永");
-    r.define_font(23, testing::sjis("ＭＳ ゴシック"), 0, 0);
+    const std::string text = lv::test::sjis("永");
+    r.define_font(23, lv::test::sjis("ＭＳ ゴシック"), 0, 0);
     r.set_target(&a);
     r.draw_text(0, 0, 100, 60, text);
-    r.define_font(23, testing::sjis("ＭＳ 明朝"), 0, 0);  // same id and height, other face
+    r.define_font(23, lv::test::sjis("ＭＳ 明朝"), 0, 0);  // same id and height, other face
     r.set_target(&b);
     r.draw_text(0, 0, 100, 60, text);
     TextRenderer fresh;
     fresh.set_cache_enabled(false);
-    fresh.define_font(23, testing::sjis("ＭＳ 明朝"), 0, 0);
+    fresh.define_font(23, lv::test::sjis("ＭＳ 明朝"), 0, 0);
     fresh.set_target(&c);
     fresh.draw_text(0, 0, 100, 60, text);
     EXPECT_NE(std::vector<uint32_t>(a.pixels(), a.pixels() + 6000),

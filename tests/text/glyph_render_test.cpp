@@ -5,13 +5,14 @@
 #include <string>
 
 #include "graphics/surface.h"
+#include "support/sjis.h"
 #include "text/text_renderer.h"
 #include "text_fixture.h"
 
 namespace lv::text {
 namespace {
 
-using testing::sjis;
+using lv::test::sjis;
 
 constexpr uint32_t kOpaqueBackground = 0xFF305080;
 

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "graphics/surface.h"
+#include "support/sjis.h"
 #include "text/text_renderer.h"
 #include "text_fixture.h"
 
 namespace lv::text {
 namespace {
 
-using testing::sjis;
+using lv::test::sjis;
 
 constexpr int kX = 10, kY = 10;
 constexpr int kLine = 23 + 10;  // cell height of slot 0 and the line spacing

@@ -10,18 +10,12 @@
 #include <sstream>
 #include <vector>
 
-#include "text/sjis_converter.h"
+#include "support/sjis.h"
 
 namespace lv::text::testing {
 
-std::string sjis(std::string_view utf8) {
-    const auto converted = SjisConverter::from_utf8(utf8);
-    EXPECT_TRUE(converted.has_value()) << "no Shift-JIS spelling for " << utf8;
-    return converted.value_or(std::string());
-}
-
 void define_game_slots(TextRenderer& renderer) {
-    const std::string face = sjis("ＭＳ ゴシック");
+    const std::string face = lv::test::sjis("ＭＳ ゴシック");
     constexpr int kHeights[] = {23, 23, 32, 48, 17, 14};
     for (int id = 0; id < 6; ++id) ASSERT_TRUE(renderer.define_font(kHeights[id], face, 0, id));
     renderer.select_font(0);

@@ -1,19 +1,15 @@
 #pragma once
-// Shared pieces of the text tests: Shift-JIS literals, a renderer on the fixed
-// installed gothic face, PNG files and ink detection.
+// Shared pieces of the text tests: a renderer on the fixed installed gothic face, PNG
+// files and ink detection.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "graphics/surface.h"
 #include "text/text_renderer.h"
 
 namespace lv::text::testing {
-
-// The Shift-JIS bytes of a UTF-8 literal (fails the test when it has none).
-std::string sjis(std::string_view utf8);
 
 // The face every layout and picture test uses: IPAGothic, as "ＭＳ ゴシック" resolves.
 inline constexpr const char* kGothicFamily = "IPAGothic";

@@ -9,8 +9,8 @@
 #include "authoring/sound_archive_writer.h"
 #include "game/title_modes.h"
 #include "persist/system_data.h"
-#include "script/shift_jis.h"
 #include "support/game_folder.h"
+#include "support/sjis.h"
 #include "support/state_json.h"
 
 namespace lv::test::title {
@@ -32,10 +32,6 @@ platform::Rect button_rect(int n) {
 }
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-    return script::utf8_to_sjis(utf8).value();
-}
 
 ImageArchiveEntry picture(const std::string& part_utf8, PixelRect rect, uint32_t colour) {
     ImageArchiveEntry e =

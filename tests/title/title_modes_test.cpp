@@ -9,8 +9,8 @@
 #include "game/ending_modes.h"
 #include "persist/system_data.h"
 #include "scene/title_screen.h"
-#include "script/shift_jis.h"
 #include "support/game_folder.h"
+#include "support/sjis.h"
 #include "title_game.h"
 
 namespace lv::test::title {
@@ -30,10 +30,8 @@ TEST(TitleNames, PartNamesAreTheExactShiftJisBytes) {
         "サウンドモード(青)", "サウンドモード(赤)", "終了",
         "終了(通常)",         "終了(青)",           "終了(赤)"};
     for (int i = 0; i < scene::kTitlePictures; ++i)
-        EXPECT_EQ(scene::title_names::kParts[static_cast<size_t>(i)],
-                  script::utf8_to_sjis(utf8[i]).value())
-            << utf8[i];
-    EXPECT_EQ(scene::title_names::kTitleScreen, script::utf8_to_sjis("スタート画面").value());
+        EXPECT_EQ(scene::title_names::kParts[static_cast<size_t>(i)], sjis(utf8[i])) << utf8[i];
+    EXPECT_EQ(scene::title_names::kTitleScreen, sjis("スタート画面"));
     // A few bytes spelled out, so the conversion itself is not the only witness.
     EXPECT_EQ(scene::title_names::kParts[0], "\x83\x8c\x83\x43\x83\x84\x81\x5b\x38");
     EXPECT_EQ(scene::title_names::kParts[17], "\x8f\x49\x97\xb9");

@@ -6,7 +6,7 @@
 #include "graphics/image_archive.h"
 #include "list_format.h"
 #include "persist/file_handle.h"
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::tool {
 
@@ -63,8 +63,8 @@ int list_image_archive(const std::string& path) {
                       e.rect.bottom);
         std::printf("%5u  %-26s %10u %10u %10u %-6s %8zu  %s / %s\n", i, rect, e.word0, e.word1,
                     e.data_offset, kind.c_str(), block.size(),
-                    script::sjis_to_utf8_lossy(e.name).c_str(),
-                    script::sjis_to_utf8_lossy(e.part_name).c_str());
+                    persist::sjis_to_utf8_lossy(e.name).c_str(),
+                    persist::sjis_to_utf8_lossy(e.part_name).c_str());
     }
     return 0;
 }

@@ -1,12 +1,12 @@
-// Splitting Shift-JIS text into characters and converting them for FreeType.
+// Splitting Shift-JIS text into character codes and converting them for FreeType.
+#include "text/char_code.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "text/char_code.h"
-#include "text/sjis_converter.h"
-#include "text_fixture.h"
+#include "text/code_point_cache.h"
 
 namespace lv::text {
 namespace {
@@ -48,7 +48,7 @@ TEST(CharCode, TextLengthStopsAtTheFirstZeroOrTheEnd) {
     EXPECT_EQ(text_length(std::string_view()), 0u);
 }
 
-TEST(SjisConverter, ConvertsCharacterCodesToUnicode) {
+TEST(CodePointCache, ConvertsCharacterCodesToUnicode) {
     struct Case {
         uint32_t code;
         std::optional<char32_t> unicode;
@@ -59,21 +59,14 @@ TEST(SjisConverter, ConvertsCharacterCodesToUnicode) {
         {0x82, std::nullopt},                                                // lone lead byte
         {0x80, std::nullopt}, {0xFD, std::nullopt}, {0x10000, std::nullopt},
     };
-    SjisConverter converter;
+    CodePointCache cache;
     for (const auto& c : cases) {
-        EXPECT_EQ(converter.to_unicode(c.code), c.unicode) << std::hex << c.code;
+        EXPECT_EQ(cache.to_unicode(c.code), c.unicode) << std::hex << c.code;
     }
-    // A failed conversion leaves the converter usable.
-    EXPECT_EQ(converter.to_unicode(0x82A0), U'あ');
-}
-
-TEST(SjisConverter, FaceNamesHaveTheirExactShiftJisBytes) {
-    EXPECT_EQ(testing::sjis("ＭＳ ゴシック"),
-              "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E");
-    EXPECT_EQ(testing::sjis("ＭＳ 明朝"), "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9");
-    EXPECT_EQ(SjisConverter::to_utf8("\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9"), "ＭＳ 明朝");
-    EXPECT_EQ(SjisConverter::to_utf8("\x81\x7F"), std::nullopt);
-    EXPECT_EQ(SjisConverter::from_utf8("\xF0\x9F\x98\x80"), std::nullopt);  // no CP932 spelling
+    // Asked again, the remembered answers (the refusals too) are the same.
+    for (const auto& c : cases) {
+        EXPECT_EQ(cache.to_unicode(c.code), c.unicode) << std::hex << c.code;
+    }
 }
 
 }  // namespace

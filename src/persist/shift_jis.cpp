@@ -1,11 +1,12 @@
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
-namespace lv::script {
+namespace lv::persist {
 
 namespace {
 
@@ -19,6 +20,8 @@ class Iconv {
     Iconv& operator=(const Iconv&) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
+    // All of `in`, or nothing when any of it does not convert (a failed call leaves the
+    // descriptor reset for the next one).
     std::optional<std::string> convert(std::string_view in) {
         if (!ok()) return std::nullopt;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -30,14 +33,14 @@ class Iconv {
             char* dst = buffer;
             size_t dst_left = sizeof buffer;
             const size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
-            out.append(buffer, dst - buffer);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
             if (r == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
         }
         char* dst = buffer;
         size_t dst_left = sizeof buffer;
         if (iconv(cd_, nullptr, nullptr, &dst, &dst_left) == static_cast<size_t>(-1))
             return std::nullopt;
-        out.append(buffer, dst - buffer);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
         return out;
     }
 
@@ -45,7 +48,7 @@ class Iconv {
     iconv_t cd_;
 };
 
-// Opening a descriptor loads conversion tables, so each thread keeps its pair.
+// Opening a descriptor loads conversion tables, so each thread keeps its own.
 Iconv& to_utf8() {
     thread_local Iconv cd("UTF-8", "CP932");
     return cd;
@@ -54,8 +57,18 @@ Iconv& from_utf8() {
     thread_local Iconv cd("CP932", "UTF-8");
     return cd;
 }
+Iconv& to_utf32() {
+    thread_local Iconv cd("UTF-32LE", "CP932");
+    return cd;
+}
 
 }  // namespace
+
+bool sjis_ends_with_char(std::string_view text, std::string_view ch) {
+    std::string_view last;
+    for (const SjisChar& c : SjisChars(text)) last = c.bytes;
+    return !text.empty() && last == ch;
+}
 
 std::optional<std::string> sjis_to_utf8(std::string_view sjis) {
     return to_utf8().convert(sjis);
@@ -69,9 +82,11 @@ std::string sjis_to_utf8_lossy(std::string_view sjis) {
     if (auto whole = sjis_to_utf8(sjis)) return *whole;
     Iconv& cd = to_utf8();
     std::string out;
+    // Steps by bytes, not SjisChars: after a two-byte character that does not convert, its
+    // second byte is tried again as the start of the next character.
     for (size_t i = 0; i < sjis.size();) {
-        const size_t n = std::min<size_t>(sjis_char_length(static_cast<unsigned char>(sjis[i])),
-                                          sjis.size() - i);
+        const size_t n =
+            std::min(sjis_char_length(static_cast<unsigned char>(sjis[i])), sjis.size() - i);
         if (auto one = cd.convert(sjis.substr(i, n)); one && n == 2) {
             out += *one;
             i += 2;
@@ -86,4 +101,11 @@ std::string sjis_to_utf8_lossy(std::string_view sjis) {
     return out;
 }
 
-}  // namespace lv::script
+std::optional<char32_t> sjis_char_to_unicode(std::string_view ch) {
+    const std::optional<std::string> utf32 = to_utf32().convert(ch);
+    if (!utf32 || utf32->size() != 4) return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(utf32->data());
+    return static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+}  // namespace lv::persist

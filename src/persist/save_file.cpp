@@ -68,6 +68,12 @@ std::string save_file_name(int slot) {
 
 std::vector<uint8_t> encode_save(const SaveData& d) {
     ByteWriter out;
+    // One allocation: the fixed part, the lists and the texts.
+    size_t texts = d.speaker_name.size() + d.message_text.size() + d.picture.dates[0].size() +
+                   d.picture.dates[1].size();
+    for (const SavedMapDestination& m : d.map_destinations) texts += m.name.size();
+    for (const SavedChoice& c : d.choice_list) texts += 8 + c.text.size();
+    out.reserve(11000 + 4 * d.value_stack.size() + 8 * d.call_stack.size() + texts);
     put_identity_field(out, kTitleField);
     put_identity_field(out, kSaveFileVersionField);
     std::array<uint8_t, kCommentField> comment{};

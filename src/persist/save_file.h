@@ -26,7 +26,7 @@
 // A file is written whole beside the old one and renamed over it, so the old save survives
 // any failure, and the file holds exactly these bytes. Reading parses and checks the whole
 // file into a SaveData before anything is handed on; bytes after the last field are
-// ignored (a file the original wrote over a longer one keeps that file's tail).
+// ignored (a save written in place over a longer file keeps that file's tail).
 //
 // What needs the running game is checked by the engine, not here: labels in the scenario
 // (call stack, map destinations, script position), scene archive entries

@@ -55,9 +55,6 @@ inline constexpr std::string_view kCalendarIcon = "\x83\x41\x83\x43\x83\x52\x83\
 // "・": the mark around a speaker label that names the character on screen.
 inline constexpr std::string_view kNameMark = "\x81\x45";
 
-// "IMAGE_DATA_HEADER": first field of the picture block in save files.
-inline constexpr std::string_view kImageDataHeader = "IMAGE_DATA_HEADER";
-
 // "Image/sys_c.pcd": the system archive, relative to the game folder.
 inline constexpr std::string_view kSystemArchivePath = "Image/sys_c.pcd";
 

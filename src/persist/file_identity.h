@@ -4,6 +4,9 @@
 #include <array>
 #include <cstddef>
 
+#include "persist/byte_reader.h"
+#include "persist/byte_writer.h"
+
 namespace lv::persist {
 
 inline constexpr size_t kIdentityFieldSize = 24;
@@ -23,5 +26,15 @@ inline constexpr IdentityField kSystemDataVersionField = {'0', '.', '0', '.', '0
 inline constexpr IdentityField kSaveFileVersionField = {'1', '.', '0', '.', '0', '.', '0', ' ',
                                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// Reads one 24-byte field; true when it is there and equals `expected` byte for byte.
+inline bool read_identity_field(ByteReader& in, const IdentityField& expected) {
+    IdentityField got{};
+    return in.read_bytes(got.data(), got.size()) && got == expected;
+}
+
+inline void put_identity_field(ByteWriter& out, const IdentityField& field) {
+    out.put_bytes(field.data(), field.size());
+}
 
 }  // namespace lv::persist

@@ -8,22 +8,17 @@ namespace lv::persist {
 
 namespace {
 
-bool field_matches(ByteReader& file, const IdentityField& expected) {
-    IdentityField got{};
-    return file.read_bytes(got.data(), got.size()) && got == expected;
-}
-
 void put_identity(ByteWriter& out) {
-    out.put_bytes(kTitleField.data(), kTitleField.size());
-    out.put_bytes(kSystemDataVersionField.data(), kSystemDataVersionField.size());
+    put_identity_field(out, kTitleField);
+    put_identity_field(out, kSystemDataVersionField);
 }
 
 }  // namespace
 
 bool read_settings(ByteReader& file, const MixerVolumes& system, Settings& live) {
     live = default_settings(system);
-    const bool valid =
-        field_matches(file, kTitleField) && field_matches(file, kSystemDataVersionField);
+    const bool valid = read_identity_field(file, kTitleField) &&
+                       read_identity_field(file, kSystemDataVersionField);
     if (valid) {
         SettingsBlock block = serialize_settings(live);
         file.read_some(block.data(), block.size());

@@ -22,6 +22,7 @@
 #include "graphics/picture.h"
 #include "graphics/surface.h"
 #include "graphics/transition_mask.h"
+#include "persist/save_picture_block.h"
 #include "platform/platform.h"
 #include "scene/date_overlay.h"
 #include "scene/layer.h"
@@ -89,11 +90,17 @@ class Compositor {
     // mask, or if it is shorter than the canvas (both empty the mask).
     bool load_mask(const std::string& path);
 
-    // The picture block of a save file.
-    void save_state(std::vector<uint8_t>& out) const;
-    // Reads the picture block from `in` at `pos` (advanced past it). False on a wrong
-    // header or a block cut short; layers are reloaded from the scene archive.
-    bool load_state(std::span<const uint8_t> in, size_t& pos);
+    // The scene as a save file keeps it (the picture block).
+    persist::PictureBlock capture_picture_block() const;
+    // Why `block` cannot be restored here (a frame number beyond 2, or a shown layer whose
+    // entry is not in the scene archive; -1 means no picture and passes), or nothing.
+    // Changes nothing, so a load can be refused before the game is touched.
+    std::optional<std::string> check_picture_block(const persist::PictureBlock& block) const;
+    // Takes the block over: shown layers are reloaded from the scene archive by index, a
+    // background with index -1 is refilled with its colour (opaque), the date overlay is set
+    // again. It does not fail: an entry that fails to decode is reported by the archive and
+    // leaves its layer empty; without the check, a missing entry does the same.
+    void restore_picture_block(const persist::PictureBlock& block);
 
     // Overlays (see MessageOverlay and DateOverlay).
     platform::Rect draw_message_window(graphics::Surface& screen, std::string_view speaker);

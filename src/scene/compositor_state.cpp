@@ -1,106 +1,76 @@
-// The picture block of save files: which pictures the layers show, the frames' words,
+// The scene as a save file keeps it: which pictures the layers show, the frames' words,
 // the date overlay and whether the message window is shown.
-#include "graphics/interface_names.h"
-#include "persist/byte_reader.h"
-#include "persist/byte_writer.h"
+#include <algorithm>
+#include <string>
+
 #include "scene/compositor.h"
 
 namespace lv::scene {
 namespace {
 
-constexpr size_t kNameField = 24;
+constexpr std::array<const char*, 3> kLayerNames = {"背景", "キャラクター", "イベント画像"};
+
+// Whether restoring this layer reloads a picture from the scene archive by its index.
+bool loads_by_index(size_t layer, const persist::SavedLayer& saved) {
+    const bool plain_background = layer == kBackground && saved.index == -1;
+    return saved.shown && !plain_background;
+}
 
 }  // namespace
 
-void Compositor::save_state(std::vector<uint8_t>& out) const {
-    persist::ByteWriter w;
-    w.put_inverted_text(graphics::names::kImageDataHeader);
-    w.put_u8(current_frame_);
-    for (const auto& words : frame_words_)
-        for (uint32_t v : words) w.put_u32(v);
-    for (const Layer& l : layers_) {
-        w.put_u8(l.shown ? 1 : 0);
-        w.put_i32(l.index);
-        w.put_i32(l.colour);
-        std::string field = l.name.substr(0, Layer::kMaxName);
-        field.resize(kNameField, '\0');
-        w.put_inverted_text(field);
+persist::PictureBlock Compositor::capture_picture_block() const {
+    persist::PictureBlock block;
+    block.current_frame = current_frame_;
+    block.frame_words = frame_words_;
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        const Layer& l = layers_[i];
+        block.layers[i] = {l.shown, l.index, static_cast<uint32_t>(l.colour),
+                           l.name.substr(0, Layer::kMaxName)};
     }
-    for (const std::string* text : {&date_.first(), &date_.second()}) {
-        w.put_u32(static_cast<uint32_t>(text->size()));
-        w.put_inverted_text(*text);
-    }
-    w.put_u8(overlay_.message_window_enabled ? 1 : 0);
-    const auto& bytes = w.bytes();
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    block.dates = {date_.first(), date_.second()};
+    block.message_window_enabled = overlay_.message_window_enabled;
+    return block;
 }
 
-bool Compositor::load_state(std::span<const uint8_t> in, size_t& pos) {
-    if (pos > in.size()) return false;
-    persist::ByteReader r(in.subspan(pos));
-    const auto header = r.read_inverted_text(graphics::names::kImageDataHeader.size());
-    if (!header || *header != graphics::names::kImageDataHeader) return false;
-
-    // Everything is read before anything changes, so a block cut short leaves the scene.
-    const auto frame = r.read_u8();
-    std::array<std::array<uint32_t, 3>, 2> words{};
-    for (auto& ws : words)
-        for (uint32_t& v : ws) {
-            const auto x = r.read_u32();
-            if (!x) return false;
-            v = *x;
-        }
-    struct Saved {
-        bool shown;
-        int32_t index, colour;
-        std::string name;
-    };
-    std::array<Saved, 3> saved;
-    for (Saved& s : saved) {
-        const auto shown = r.read_u8();
-        const auto index = r.read_i32();
-        const auto colour = r.read_i32();
-        const auto name = r.read_inverted_text(kNameField);
-        if (!shown || !index || !colour || !name) return false;
-        s = {*shown == 1, *index, *colour, name->substr(0, name->find('\0'))};
-        if (s.name.size() > Layer::kMaxName) s.name.resize(Layer::kMaxName);
+std::optional<std::string> Compositor::check_picture_block(
+    const persist::PictureBlock& block) const {
+    if (block.current_frame > 2) return "画像データが壊れています（現在のフレーム）";
+    for (size_t i = 0; i < block.layers.size(); ++i) {
+        const persist::SavedLayer& s = block.layers[i];
+        // -1 is "no picture": the layer stays empty, as when its name was not found.
+        if (!loads_by_index(i, s) || s.index == -1) continue;
+        if (s.index < 0 || static_cast<uint32_t>(s.index) >= scene_archive_.entry_count())
+            return std::string("画像が見つかりません（") + kLayerNames[i] + "の番号 " +
+                   std::to_string(s.index) + "）";
     }
-    std::array<std::string, 2> dates;
-    for (std::string& d : dates) {
-        const auto length = r.read_u32();
-        if (!length) return false;
-        const auto text = r.read_inverted_text(*length);
-        if (!text) return false;
-        d = *text;
-    }
-    const auto enabled = r.read_u8();
-    if (!frame || *frame > 2 || !enabled) return false;
+    return std::nullopt;
+}
 
-    current_frame_ = *frame;
-    frame_words_ = words;
+void Compositor::restore_picture_block(const persist::PictureBlock& block) {
+    current_frame_ = std::min<uint8_t>(block.current_frame, 2);
+    frame_words_ = block.frame_words;
     for (size_t i = 0; i < layers_.size(); ++i) {
         Layer& l = layers_[i];
-        const Saved& s = saved[i];
+        const persist::SavedLayer& s = block.layers[i];
         l.shown = s.shown;
         l.index = s.index;
-        l.colour = s.colour;
-        l.name = s.name;
+        l.colour = static_cast<int32_t>(s.colour);
+        l.name = s.name.substr(0, Layer::kMaxName);
         if (i == kBackground && s.index == -1) {
             // Packed 0x00BBGGRR: red in the low byte.
             l.picture.resize(canvas_.width(), canvas_.height());
             l.picture.fill(static_cast<uint8_t>(s.colour), static_cast<uint8_t>(s.colour >> 8),
                            static_cast<uint8_t>(s.colour >> 16), 255);
-        } else if (s.shown) {
-            // A picture that cannot be loaded again must not leave the old one in place.
+        } else if (loads_by_index(i, s)) {
+            // A picture that cannot be loaded again (no entry, or a damaged one that the
+            // archive reports) must not leave the old one in place.
             if (s.index < 0 ||
                 !l.picture.load_index(scene_archive_, static_cast<uint32_t>(s.index)))
                 l.picture.free();
         }
     }
-    overlay_.message_window_enabled = *enabled == 1;
-    date_.set_date(system_archive_, dates[0], dates[1]);
-    pos += r.position();
-    return true;
+    overlay_.message_window_enabled = block.message_window_enabled;
+    date_.set_date(system_archive_, block.dates[0], block.dates[1]);
 }
 
 }  // namespace lv::scene

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "graphics/picture.h"
+#include "persist/save_picture_block.h"
 
 namespace lv::scene {
 
 struct Layer {
     // Longest name kept; the save file holds it in a zero-terminated 24-byte field.
-    static constexpr size_t kMaxName = 23;
+    static constexpr size_t kMaxName = persist::kMaxLayerName;
 
     graphics::Picture picture;
     int32_t index = -1;  // scene archive entry it was loaded from, -1 for none

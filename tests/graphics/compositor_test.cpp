@@ -5,8 +5,9 @@
 
 #include "authoring/mask_writer.h"
 #include "compositor_fixture.h"
-#include "graphics/interface_names.h"
 #include "persist/byte_reader.h"
+#include "persist/byte_writer.h"
+#include "persist/save_picture_block.h"
 
 namespace lv::graphics {
 using namespace lv::scene;
@@ -142,18 +143,19 @@ TEST_F(CompositorTest, MapRectanglesComeFromTheirEntries) {
     EXPECT_EQ(comp.map_rect().h, 37);
 }
 
-TEST_F(CompositorTest, SaveStateLayoutAndRoundTrip) {
+TEST_F(CompositorTest, PictureBlockBytesAndRoundTrip) {
     compose_scene();
     comp.set_layer(kEvent, fixture::kEvent, fixture::kNoName);
     comp.hide_layer(kEvent);
     comp.set_date("APR", "D01");
     comp.overlay().message_window_enabled = false;
 
-    std::vector<uint8_t> block;
-    comp.save_state(block);
+    persist::ByteWriter w;
+    persist::encode_picture_block(comp.capture_picture_block(), w);
+    const std::vector<uint8_t>& block = w.bytes();
     ASSERT_EQ(block.size(), 17u + 1 + 24 + 99 + 4 + 3 + 4 + 3 + 1);
     persist::ByteReader r(block);
-    EXPECT_EQ(r.read_inverted_text(17), std::string(names::kImageDataHeader));
+    EXPECT_EQ(r.read_inverted_text(17), "IMAGE_DATA_HEADER");
     EXPECT_EQ(r.read_u8(), 1);
     r.skip(24);
     EXPECT_EQ(r.read_u8(), 1);  // background shown
@@ -171,17 +173,15 @@ TEST_F(CompositorTest, SaveStateLayoutAndRoundTrip) {
     r.skip(4 + 3);
     EXPECT_EQ(r.read_u8(), 0) << "message window hidden";
 
-    // Trailing bytes of an older, longer file are never looked at.
-    std::vector<uint8_t> file = {0xAA, 0xBB};
-    file.insert(file.end(), block.begin(), block.end());
-    file.insert(file.end(), 40, 0xCC);
+    persist::ByteReader back(block);
+    persist::PictureBlock parsed;
+    ASSERT_EQ(persist::parse_picture_block(back, parsed), std::nullopt);
     scene::Compositor other;
     const auto& a = fixture::archives();
     other.load_interface(640, 480, a.scene_archive, a.system_archive);
     other.reset();
-    size_t pos = 2;
-    ASSERT_TRUE(other.load_state(file, pos));
-    EXPECT_EQ(pos, 2 + block.size());
+    ASSERT_EQ(other.check_picture_block(parsed), std::nullopt);
+    other.restore_picture_block(parsed);
     EXPECT_EQ(other.current_frame(), 1);
     EXPECT_EQ(other.layer(kCharacter).index, 4);
     EXPECT_EQ(other.layer(kCharacter).name, fixture::kCharacter);
@@ -190,32 +190,68 @@ TEST_F(CompositorTest, SaveStateLayoutAndRoundTrip) {
     EXPECT_EQ(other.date().first(), "APR");
     EXPECT_EQ(other.date().counter(), 1);
     EXPECT_FALSE(other.overlay().message_window_enabled);
+    EXPECT_EQ(other.capture_picture_block(), comp.capture_picture_block());
     other.compose_next();
     other.compose_next();
     EXPECT_TRUE(matches_golden(*other.current_surface(), golden("compose_background_character")));
 }
 
-TEST_F(CompositorTest, LoadStateRefusesAWrongHeaderOrACutBlock) {
+TEST_F(CompositorTest, CheckRefusesEntriesTheSceneArchiveDoesNotHold) {
+    compose_scene();
+    const persist::PictureBlock good = comp.capture_picture_block();
+    const int32_t count = static_cast<int32_t>(comp.scene_archive().entry_count());
+    struct Case {
+        const char* what;
+        int layer;
+        bool shown;
+        int32_t index;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"last entry", kCharacter, true, count - 1, false},
+        {"one past the last entry", kCharacter, true, count, true},
+        {"no picture", kCharacter, true, -1, false},
+        {"below -1", kEvent, true, -2, true},
+        {"hidden layers are not reloaded", kEvent, false, count + 5, false},
+        {"background past the end", scene::kBackground, true, count, true},
+        {"background hidden", scene::kBackground, false, count, false},
+    };
+    for (const Case& c : cases) {
+        persist::PictureBlock b = good;
+        b.layers[static_cast<size_t>(c.layer)].shown = c.shown;
+        b.layers[static_cast<size_t>(c.layer)].index = c.index;
+        const auto reason = comp.check_picture_block(b);
+        EXPECT_EQ(reason.has_value(), c.refused) << c.what;
+        if (reason) {
+            EXPECT_NE(reason->find(std::to_string(c.index)), std::string::npos) << *reason;
+        }
+    }
+    persist::PictureBlock frame = good;
+    frame.current_frame = 3;
+    EXPECT_TRUE(comp.check_picture_block(frame).has_value());
+    // Checking changes nothing.
+    EXPECT_EQ(comp.capture_picture_block(), good);
+}
+
+TEST_F(CompositorTest, RestoreRefillsAPlainBackgroundAndDropsWhatItCannotLoad) {
     comp.set_background_colour(2);
-    std::vector<uint8_t> block;
-    comp.save_state(block);
+    persist::PictureBlock block = comp.capture_picture_block();
+    block.layers[scene::kBackground].colour = 0x00332211;
     scene::Compositor other;
     other.load_interface(640, 480, "", "");
-    for (size_t cut = 0; cut < block.size(); ++cut) {
-        std::vector<uint8_t> part(block.begin(), block.begin() + static_cast<long>(cut));
-        size_t pos = 0;
-        EXPECT_FALSE(other.load_state(part, pos)) << "cut at " << cut;
-        EXPECT_EQ(pos, 0u);
-    }
-    std::vector<uint8_t> wrong = block;
-    wrong[3] ^= 1;
-    size_t pos = 0;
-    EXPECT_FALSE(other.load_state(wrong, pos));
-
-    // A background with index -1 comes back as its colour, opaque.
     other.reset();
-    ASSERT_TRUE(other.load_state(block, pos));
-    EXPECT_EQ(other.layer(scene::kBackground).picture.at(0, 0), 0xFFFFFFFFu);
+    ASSERT_EQ(other.check_picture_block(block), std::nullopt);
+    other.restore_picture_block(block);
+    // Packed 0x00BBGGRR comes back as opaque pixels 0xAARRGGBB.
+    EXPECT_EQ(other.layer(scene::kBackground).picture.at(0, 0), 0xFF112233u);
+
+    // Without an archive the character cannot come back; unchecked, it is left empty.
+    compose_scene();
+    block = comp.capture_picture_block();
+    EXPECT_TRUE(other.check_picture_block(block).has_value());
+    other.restore_picture_block(block);
+    EXPECT_TRUE(other.layer(kCharacter).shown);
+    EXPECT_FALSE(other.layer(kCharacter).picture.loaded());
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ TEST(InterfaceNames, AreTheShiftJisBytesOfTheirTexts) {
         {names::kCalendar, "CALENDAR"},
         {names::kCalendarIcon, "アイコン"},
         {names::kNameMark, "・"},
-        {names::kImageDataHeader, "IMAGE_DATA_HEADER"},
     };
     for (const auto& c : cases) EXPECT_EQ(std::string(c.constant), sjis(c.utf8)) << c.utf8;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(names::kClickFrames[i], std::to_string(i));

@@ -1,0 +1,169 @@
+// Saving and loading a game: the save file encoded and written (beside the old one,
+// flushed to the device, renamed over it) and read and parsed, for a realistic full state:
+// a long message with its speaker, three choices, used stacks, eight map destinations and
+// three layers. The target is at most 2 ms each (wall time for the file operations);
+// "fits_in_2ms" is how many such operations fit into 2 ms (at least 1 meets it). The
+// unflushed write and the memory-only encode and parse show what the device flushes and the
+// file system add. The reference in the same run is writing sys_.dat, which the game does
+// after every save with the same flushes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "persist/file_handle.h"
+#include "persist/save_file.h"
+#include "persist/system_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lv::persist;
+
+constexpr double kTargetSeconds = 0.002;
+
+void count_fits_in_target(benchmark::State& state) {
+    state.counters["fits_in_2ms"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kTargetSeconds, benchmark::Counter::kIsRate);
+}
+
+// `count` Shift-JIS characters of kana (two bytes each, all above 0x7F).
+std::string kana(size_t count) {
+    std::string s;
+    for (size_t i = 0; i < count; ++i) {
+        s.push_back('\x82');
+        s.push_back(static_cast<char>(0x9F + i % 80));
+    }
+    return s;
+}
+
+SaveData full_save() {
+    std::mt19937 rng(7);
+    SaveData d;
+    d.comment = std::string(255, 'c');
+    d.mode_id = 40;
+    d.force_voice = true;
+    for (auto& f : d.normal_flags) f = static_cast<int32_t>(rng() % 5);
+    for (auto& f : d.map_flags) f = static_cast<uint8_t>(rng() % 2);
+    for (int i = 0; i < 64; ++i) d.value_stack.push_back(static_cast<int32_t>(rng()));
+    for (int i = 0; i < 16; ++i) d.call_stack.push_back({i * 3, i * 40});
+    for (size_t i = 0; i < d.map_destinations.size(); ++i)
+        d.map_destinations[i] = {kana(4), static_cast<int32_t>(100 + i)};
+    for (uint16_t i = 0; i < 3; ++i) d.choice_list.push_back({kana(20), i});
+    d.font_slot = 0;
+    d.speaker_name = kana(4);
+    d.message_text = kana(600);  // more than the message window can hold
+    d.script_position = {120, 4567};
+    d.last_opcode = 17;
+    d.picture.current_frame = 2;
+    d.picture.layers = {{{true, 12, 0, ""}, {true, 40, 0, kana(4)}, {false, -1, 0, ""}}};
+    d.picture.dates = {"APR", "D01"};
+    d.music = 5;
+    d.voice = 1234;
+    return d;
+}
+
+// What sys_.dat holds late in a play: most of the script read, a full gallery.
+SystemData late_system_data() {
+    SystemData s;
+    s.settings = default_settings({30000, 30000, 30000, 30000});
+    for (uint32_t i = 0; i < 2000; ++i) s.read_map.emplace_back(i, 5000 + i);
+    for (int i = 0; i < 200; ++i) s.seen_pictures.emplace_back(kana(6), kana(3));
+    s.ending_seen = 1;
+    return s;
+}
+
+class Folder {
+  public:
+    Folder()
+        : path_(fs::temp_directory_path() /
+                ("lv-bench-save-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(path_);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const char* name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+void encode_and_write(benchmark::State& state) {
+    Folder dir;
+    const SaveData d = full_save();
+    const std::string path = dir.file("SAVE5dat");
+    for (auto _ : state)
+        if (!write_save_file(path, d)) return state.SkipWithError("the save was not written");
+    state.counters["bytes"] = static_cast<double>(encode_save(d).size());
+    count_fits_in_target(state);
+}
+
+// The same write without flushing to the device (plain write, then rename): what the two
+// flushes of the crash-safe replacement cost on this machine.
+void encode_and_write_unflushed(benchmark::State& state) {
+    Folder dir;
+    const SaveData d = full_save();
+    const std::string path = dir.file("SAVE5dat");
+    const std::string temp = dir.file("SAVE5dat.tmp");
+    for (auto _ : state) {
+        const auto bytes = encode_save(d);
+        FileHandle file;
+        if (!file.open_write(temp) ||
+            file.write(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size())
+            return state.SkipWithError("the save was not written");
+        file.close();
+        if (std::rename(temp.c_str(), path.c_str()) != 0)
+            return state.SkipWithError("the save was not renamed");
+    }
+    count_fits_in_target(state);
+}
+
+void read_and_parse(benchmark::State& state) {
+    Folder dir;
+    const std::string path = dir.file("SAVE5dat");
+    if (!write_save_file(path, full_save())) return state.SkipWithError("no save to read");
+    for (auto _ : state) {
+        SaveReadResult r = read_save_file(path);
+        if (!r) return state.SkipWithError(r.error.c_str());
+        benchmark::DoNotOptimize(r);
+    }
+    count_fits_in_target(state);
+}
+
+void encode_only(benchmark::State& state) {
+    const SaveData d = full_save();
+    for (auto _ : state) benchmark::DoNotOptimize(encode_save(d));
+    count_fits_in_target(state);
+}
+
+void parse_only(benchmark::State& state) {
+    const auto bytes = encode_save(full_save());
+    for (auto _ : state) benchmark::DoNotOptimize(parse_save(bytes));
+    count_fits_in_target(state);
+}
+
+// Reference: the sys_.dat write that follows every save.
+void system_data_write_reference(benchmark::State& state) {
+    Folder dir;
+    const SystemData s = late_system_data();
+    const std::string path = dir.file("sys_.dat");
+    for (auto _ : state)
+        if (!save_system_data(path, s, 1)) return state.SkipWithError("sys_.dat not written");
+    state.counters["bytes"] = static_cast<double>(serialize_system_data(s, 1).size());
+    count_fits_in_target(state);
+}
+
+}  // namespace
+
+BENCHMARK(encode_and_write)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(encode_and_write_unflushed)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(read_and_parse)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(encode_only)->Unit(benchmark::kMicrosecond);
+BENCHMARK(parse_only)->Unit(benchmark::kMicrosecond);
+BENCHMARK(system_data_write_reference)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -5,18 +5,17 @@
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "audio/fluid_synthesizer.h"
 #include "audio/mixer.h"
 #include "audio/sound_system.h"
 #include "audio/vorbis_stream_decoder.h"
 #include "authoring/sound_archive_writer.h"
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -28,17 +27,6 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-struct RealClock : lv::platform::Clock {
-    uint64_t now_us() override {
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count());
-    }
-    void sleep_us(uint64_t us) override {
-        std::this_thread::sleep_for(std::chrono::microseconds(us));
-    }
-};
 
 // 44.1 kHz stereo: our decoder through staging and half copies.
 void BM_VorbisDecoder(benchmark::State& state) {
@@ -165,7 +153,7 @@ void BM_PlayVoiceToFirstSample(benchmark::State& state) {
         }
         void close() override {}
     } output;
-    RealClock clock;
+    lv::platform::SystemClock clock;
     SoundOptions options;
     options.game_dir = dir.string();
     SoundSystem sound(clock, options);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "game/engine.h"
 #include "platform/sdl_platform_factory.h"
+#include "platform/system_clock.h"
 #include "shell/headless_runner.h"
 #include "shell/message_loop.h"
 #include "shell/single_instance_guard.h"
@@ -64,7 +64,8 @@ std::string program_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto started = std::chrono::steady_clock::now();
+    // The same clock the real back-end reports, so the first frame can be timed from here.
+    const uint64_t started_us = lv::platform::SystemClock().now_us();
     uint64_t measure_ticks = 0;
     lv::shell::HeadlessOptions headless;
     bool is_headless = false;
@@ -160,10 +161,7 @@ int main(int argc, char** argv) {
         const double cpu0 = cpu_seconds();
         uint64_t first_frame_us = 0;
         code = lv::run_message_loop(engine, measure_ticks, &first_frame_us);
-        // The platform clock and `started` are both the steady clock.
-        const double first_frame_ms =
-            static_cast<double>(first_frame_us) / 1000.0 -
-            std::chrono::duration<double, std::milli>(started.time_since_epoch()).count();
+        const double first_frame_ms = (static_cast<double>(first_frame_us) - started_us) / 1000.0;
         if (measure_ticks) {
             const double wall = (platform->now_us() - t0) / 1e6;
             std::printf(

@@ -5,7 +5,6 @@
 #include <vorbis/vorbisfile.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "audio/audio_output.h"
 #include "audio/midi_out_device.h"
 #include "platform/platform.h"
+#include "platform/system_clock.h"
 
 namespace lv::audio::test {
 
@@ -35,26 +35,13 @@ class ManualClock : public platform::Clock {
     std::atomic<uint64_t> now_{1000000};
 };
 
-// The wall clock, as the real back-end gives it.
-class RealClock : public platform::Clock {
-  public:
-    uint64_t now_us() override {
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count());
-    }
-    void sleep_us(uint64_t us) override {
-        std::this_thread::sleep_for(std::chrono::microseconds(us));
-    }
-    bool real_time() const override { return true; }
-};
-
 // Waits (real time, bounded) for a condition another thread makes true.
 inline bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    platform::SystemClock clock;
+    const uint64_t end = clock.now_us() + static_cast<uint64_t>(timeout_ms) * 1000;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (clock.now_us() > end) return false;
+        clock.sleep_us(100);
     }
     return true;
 }

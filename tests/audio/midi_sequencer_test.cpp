@@ -280,7 +280,7 @@ TEST(MidiSequencer, DamagedFilesEndCleanly) {
 // On a wall clock the timer sleeps between events instead of waking every millisecond,
 // and every message still goes out at the period it belongs to.
 TEST(MidiSequencer, OnAWallClockTheTimerSleepsBetweenEvents) {
-    test::RealClock clock;
+    platform::SystemClock clock;
     MidiSequencer* seq_ptr = nullptr;
     test::RecordingMidiOut out{[&] { return seq_ptr->callback_count(); }};
     MidiOutPort port{{&out}};

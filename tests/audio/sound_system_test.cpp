@@ -168,17 +168,16 @@ TEST(SoundSystem, MusicThroughTheSequencerAndThroughTheFilePlayer) {
     for (bool file_player : {false, true}) {
         SCOPED_TRACE(file_player ? "file player" : "sequencer");
         Game game;
-        test::RealClock real;
-        platform::Clock* clock = &real;
+        platform::SystemClock clock;
         test::PulledOutput output;
-        SoundSystem sound(*clock, game.options());
+        SoundSystem sound(clock, game.options());
         sound.set_direct_music(file_player);
         start(sound, &output);
         ASSERT_EQ(sound.direct_music(), file_player);  // a MIDI output was found
         EXPECT_TRUE(sound.play_music(7));
         EXPECT_EQ(sound.music_index(), 7);
         ASSERT_TRUE(test::wait_until([&] { return sound.music_playing(); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        clock.sleep_us(50000);
         EXPECT_TRUE(audible(output.pull(8820)));
         sound.stop_music();
         EXPECT_EQ(sound.music_index(), -1);

@@ -1,0 +1,115 @@
+#include "platform/sdl/sdl_event_queue.h"
+
+namespace lv::platform {
+
+namespace {
+
+int vk_from_sdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return vk::F1 + (k - SDLK_F1);
+    switch (k) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return vk::Return;
+        case SDLK_SPACE:
+            return vk::Space;
+        case SDLK_ESCAPE:
+            return vk::Escape;
+        case SDLK_BACKSPACE:
+            return vk::Back;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return vk::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return vk::Control;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return vk::Menu;
+        case SDLK_LEFT:
+            return vk::Left;
+        case SDLK_RIGHT:
+            return vk::Right;
+        case SDLK_UP:
+            return vk::Up;
+        case SDLK_DOWN:
+            return vk::Down;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void SdlEventQueue::translate(const SDL_Event& e, const SdlWindow& window, bool menu_has_mouse) {
+    InputEvent ev;
+    switch (e.type) {
+        case SDL_QUIT:  // only from a signal: the window's close box comes as its event
+            ev.type = InputEvent::Type::Terminate;
+            push(ev);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                ev.type = InputEvent::Type::FocusGained;
+                push(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                flush_input();
+                ev.type = InputEvent::Type::FocusLost;
+                push(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                ev.type = InputEvent::Type::CloseRequested;
+                push(ev);
+            }  // exposure and size: the platform redraws
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const int code = vk_from_sdl(e.key.keysym.sym);
+            if (!code) break;
+            ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            ev.vk = code;
+            ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+            push(ev);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            ev.type = InputEvent::Type::MouseMove;
+            window.to_picture(e.motion.x, e.motion.y, ev.x, ev.y);
+            push(ev);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down && menu_has_mouse) break;
+            ev.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+            ev.vk = e.button.button == SDL_BUTTON_LEFT ? vk::LButton : vk::RButton;
+            window.to_picture(e.button.x, e.button.y, ev.x, ev.y);
+            push(ev);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlEventQueue::flush_input() {
+    for (int code : {int(vk::LButton), int(vk::RButton), int(vk::Return), int(vk::Space),
+                     int(vk::Shift), int(vk::Control), int(vk::Menu)}) {
+        InputEvent ev;
+        ev.type = code <= vk::RButton ? InputEvent::Type::MouseUp : InputEvent::Type::KeyUp;
+        ev.vk = code;
+        push(ev);
+    }
+}
+
+bool SdlEventQueue::pop(InputEvent& ev) {
+    if (pending_.empty()) return false;
+    ev = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+}  // namespace lv::platform

@@ -27,6 +27,7 @@
 #include "audio/midi_sequencer.h"
 #include "audio/mixer_lines.h"
 #include "audio/mixer_volumes.h"
+#include "audio/music_file_table.h"
 #include "audio/sample_buffer.h"
 #include "audio/sound_device.h"
 #include "audio/sound_stream.h"
@@ -128,6 +129,10 @@ class SoundSystem {
     bool play_music(int index);
     bool play_music_file(const std::string& path);
     bool resume_music();
+    // The piece resume_music starts (0..24), without playing it; any other number: none.
+    void remember_music(int index) {
+        music_index_ = index >= 0 && index < kMusicFileCount ? index : -1;
+    }
     void stop_music();
     void set_music_loop(bool on);
     void close_music();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
 
 namespace lv::dialogs {
 
@@ -11,24 +11,10 @@ using platform::ControlKind;
 using platform::ControlView;
 using platform::Notification;
 
-namespace {
-
-std::string field_text(const std::array<char, 256>& field) {
-    return std::string(field.data(), std::find(field.begin(), field.end(), '\0'));
-}
-
-void set_field(std::array<char, 256>& field, const std::string& text) {
-    field.fill('\0');
-    std::copy_n(text.begin(), std::min(text.size(), field.size() - 1), field.begin());
-}
-
-}  // namespace
-
 std::string cut_comment(const std::string& sjis) {
     size_t end = 0;
     while (end < sjis.size()) {
-        const auto len =
-            static_cast<size_t>(script::sjis_char_length(static_cast<unsigned char>(sjis[end])));
+        const auto len = persist::sjis_char_length(static_cast<unsigned char>(sjis[end]));
         if (end + len > kCommentMaxBytes || end + len > sjis.size()) break;
         end += len;
     }
@@ -52,7 +38,7 @@ SaveLoadDialog::SaveLoadDialog(Kind kind, persist::Settings& live, persist::Sett
     ControlView comment = platform::make_control(kIdComment, ControlKind::Edit);
     comment.max_bytes = static_cast<int>(kCommentMaxBytes);
     if (kind == Kind::Save)
-        comment.text = hooks_.to_utf8(field_text(live_.save_comment));
+        comment.text = hooks_.to_utf8(std::string(persist::text_of(live_.save_comment)));
     else
         comment.enabled = false;
     view_.controls.push_back(std::move(comment));
@@ -102,8 +88,8 @@ void SaveLoadDialog::refresh_line(int slot) {
 
 bool SaveLoadDialog::save_slot(int slot) {
     const std::string comment = cut_comment(hooks_.to_sjis(control(kIdComment).text));
-    set_field(live_.save_comment, comment);
-    set_field(saved_.save_comment, comment);
+    persist::set_text(live_.save_comment, comment);
+    persist::set_text(saved_.save_comment, comment);
     if (live_.save_confirm_overwrite == 1 && hooks_.slot_exists(slot) &&
         !hooks_.ask("上書きしますか？"))
         return false;

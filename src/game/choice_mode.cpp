@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/dispatcher.h"
+#include "game/game_support.h"
 #include "game/place_cursor.h"
 #include "game/story_modes.h"
-#include "game/game_support.h"
 #include "game/story_texts.h"
 
 namespace lv::game {

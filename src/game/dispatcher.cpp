@@ -57,7 +57,6 @@ constexpr std::array<GameMode, script::instruction_count> build_table() {
 
 constexpr std::array<GameMode, script::instruction_count> table = build_table();
 
-
 }  // namespace
 
 const std::array<GameMode, script::instruction_count>& instruction_table() {

@@ -23,12 +23,6 @@ void Engine::toggle_display() {
     redraw();
 }
 
-void Engine::show_save_dialog() {
-    not_available("save dialog");
-}
-void Engine::show_load_dialog() {
-    not_available("load dialog");
-}
 void Engine::show_settings_dialog() {
     not_available("settings dialog");
 }

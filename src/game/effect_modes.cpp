@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "game/dispatcher.h"
-#include "game/story_modes.h"
 #include "game/game_support.h"
+#include "game/story_modes.h"
 
 namespace lv::game {
 

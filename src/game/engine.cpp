@@ -12,6 +12,15 @@ void Engine::set_debug_status(const std::string& text) {
     debug_status.assign(text, 0, std::min<size_t>(text.size(), 255));
 }
 
+int Engine::run_dialog(platform::Dialog& dialog) {
+    wake_cursor();
+    const int result = platform.run_dialog(dialog);
+    // What the dialog covered is drawn again; its clicks do not reach the game.
+    present_screen();
+    reset_key_edges();
+    return result;
+}
+
 void Engine::request_quit() {
     quit_requested_ = true;
 }

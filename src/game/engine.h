@@ -3,15 +3,19 @@
 // and the operations that start, reset and end a game.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dialogs/save_load_dialog.h"
 #include "game/content_tables.h"
 #include "game/engine_base.h"
 #include "game/frame_timer.h"
 #include "graphics/animation_player.h"
 #include "graphics/anime_archive.h"
+#include "persist/save_file.h"
+#include "platform/dialog.h"
 #include "scene/compositor.h"
 #include "script/flag_store.h"
 #include "script/read_map.h"
@@ -64,6 +68,8 @@ class Engine : public EngineBase {
     void present_screen();
     void show_save_dialog();
     void show_load_dialog();
+    // Runs a modal dialog (no tick while it is open); the window is drawn again after.
+    int run_dialog(platform::Dialog& dialog);
     void show_settings_dialog();
     void show_version_dialog();
     bool menu_command_allowed(int command) const { return menu.allowed(command); }
@@ -159,7 +165,23 @@ class Engine : public EngineBase {
     bool auto_save();
     // --- end script interpreter ---
 
+    // --- saving and loading ---
+    // Writes the save file at `path`; kind 1 takes the player's comment, any other the
+    // auto-save comment. sys_.dat is written after it. False: the file was not written
+    // and the old one is intact.
+    bool save_game(const std::string& path, int kind);
+    // Reads and checks the whole save; only then replaces the game's state and starts the
+    // after-load screen. False: nothing changed; `why` says why (UTF-8).
+    bool load_game(const std::string& path, std::string* why = nullptr);
+    persist::SaveData save_data(int kind) const;
+    // What in a save the running game cannot resume: nothing, or the reason.
+    std::optional<std::string> check_loadable(const persist::SaveData& data) const;
+
   private:
+    void restore(const persist::SaveData& data);
+    dialogs::SaveLoadHooks save_load_hooks();
+    bool auto_save_failure_shown_ = false;
+
     bool load_scenario();
     void clear_screen_and_present();
     void stop_all_sound();

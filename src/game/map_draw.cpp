@@ -2,9 +2,9 @@
 // empty destination, the map area shown; and the arrow keys over the destinations.
 #include <vector>
 
+#include "game/game_support.h"
 #include "game/map_modes.h"
 #include "game/place_cursor.h"
-#include "game/game_support.h"
 
 namespace lv::game {
 

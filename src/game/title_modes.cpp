@@ -1,8 +1,8 @@
 #include "game/title_modes.h"
 
 #include "game/dispatcher.h"
-#include "game/place_cursor.h"
 #include "game/game_support.h"
+#include "game/place_cursor.h"
 #include "scene/title_screen.h"
 
 namespace lv::game {

@@ -1,6 +1,5 @@
 #include "persist/file_contents.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,23 +13,10 @@ namespace lv::persist {
 
 namespace {
 
-std::string folder_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A name no other writer in this or another process uses at the same moment.
 std::string temporary_name(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     return target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-}
-
-void sync_folder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -65,14 +51,12 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
         ok = file.write(bytes.data() + done, part) == part;
         done += part;
     }
-    ok = ok && file.flush();
     ok = file.close() && ok;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    sync_folder(folder_of(target));
     return true;
 }
 

@@ -15,8 +15,11 @@ std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path,
                                                        size_t max_bytes = SIZE_MAX);
 
 // Makes `path` hold exactly `bytes`: they are written to a new temporary file in the same
-// folder, flushed to the device and renamed over `path`. A crash or a failed write leaves
-// the old file as it was. Returns false when the file could not be replaced.
+// folder and renamed over `path`, so a killed process, a full disk or a failed write
+// leaves the old file as it was. Nothing is forced to the device: the auto-save runs at
+// every jump and a flush costs about a frame; the rename-over-an-existing-file order is
+// what the file systems keep across a power loss. Returns false when the file could not
+// be replaced.
 bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace lv::persist

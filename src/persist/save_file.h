@@ -127,7 +127,7 @@ std::optional<std::string> check_save_data(const SaveData& data);
 // what the file holds. Booleans are true when their byte is 1.
 SaveReadResult parse_save(std::span<const uint8_t> file);
 
-// Replaces the file at `path` with encode_save(data) (written beside it, flushed, renamed
+// Replaces the file at `path` with encode_save(data) (written beside it and renamed
 // over it). False, with the old file untouched, when the data fails check_save_data or the
 // file cannot be written.
 bool write_save_file(const std::string& path, const SaveData& data);

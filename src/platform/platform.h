@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
+
 namespace lv::platform {
 
 struct Rect {
@@ -119,6 +121,9 @@ class Platform : public Clock {
     // Modal box; `text` and `caption` are UTF-8.
     virtual MessageBoxResult message_box(const std::string& text, const std::string& caption,
                                          MessageBoxKind kind) = 0;
+    // Runs a modal dialog over the picture until the model has a result, and returns it
+    // (kIdCancel when the dialog could not be shown or the program must end).
+    virtual int run_dialog(Dialog& dialog) = 0;
     // Cursor in picture space; the cursor can be hidden and moved.
     virtual void show_cursor(bool shown) = 0;
     virtual void warp_cursor(int x, int y) = 0;

@@ -125,13 +125,17 @@ bool ScriptReader::jump_to_label(int32_t label) {
     return jump_to_position(label, 0);
 }
 
-bool ScriptReader::jump_to_position(int32_t label, int32_t offset) {
+bool ScriptReader::has_position(int32_t label, int32_t offset) const {
     if (offset < 0) return false;  // positions count forward from the label's start
     const auto it = first_entry_.find(label);
     if (it == first_entry_.end()) return false;
     const int64_t target = int64_t{labels_[it->second].offset} + offset;
-    if (target < 0 || target > code_end_) return false;
-    position_ = static_cast<uint32_t>(target);
+    return target >= 0 && target <= code_end_;
+}
+
+bool ScriptReader::jump_to_position(int32_t label, int32_t offset) {
+    if (!has_position(label, offset)) return false;
+    position_ = static_cast<uint32_t>(int64_t{labels_[first_entry_.at(label)].offset} + offset);
     current_label_ = label;
     label_offset_ = offset;
     return true;

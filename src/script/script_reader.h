@@ -46,6 +46,10 @@ class ScriptReader {
     // The label's start plus `offset`; false (and no change) when the label is missing,
     // the offset is negative or the target lies outside the code.
     bool jump_to_position(int32_t label, int32_t offset);
+    // Whether jump_to_position would succeed.
+    bool has_position(int32_t label, int32_t offset) const;
+    // A loaded game continues after the instruction it was saved in.
+    void restore_last_opcode(uint8_t opcode) { last_opcode_ = opcode; }
 
     // A read ran past the end of the code since the last clear_overrun().
     bool overrun() const { return overrun_; }

@@ -60,19 +60,15 @@ int run_headless(const HeadlessOptions& options) {
             engine.return_to_title();
             if (options.new_game) engine.new_game();
         }
-        for (uint64_t t = 0; started && t < options.ticks && !engine.quit_requested(); ++t) {
+        uint64_t t = 0;
+        bool failed_line = false;
+        // Inputs given for tick t: answers first, so a box opened by an event finds them.
+        const auto feed_answers = [&] {
             if (auto it = input.answers.find(t); it != input.answers.end())
                 for (auto a : it->second) platform.queue_answer(a);
-            if (auto it = input.events.find(t); it != input.events.end())
-                for (const auto& ev : it->second) platform.push_event(ev);
-            try {
-                platform::InputEvent ev;
-                while (!engine.quit_requested() && platform.poll_event(ev)) engine.on_event(ev);
-                if (!engine.quit_requested()) engine.tick();
-            } catch (const std::exception& e) {
-                engine.message_box(unexpected_error_text(e.what()));
-                engine.destroy_window();
-            }
+        };
+        // Outputs asked for at the end of tick t.
+        const auto write_outputs = [&] {
             if (options.state_at.count(t)) {
                 const std::string path = out_dir + "/state-" + std::to_string(t) + ".json";
                 std::ofstream f(path, std::ios::binary);
@@ -85,12 +81,49 @@ int run_headless(const HeadlessOptions& options) {
                                          engine.screen.height()))
                     std::fprintf(stderr, "LantrnVo: cannot write %s\n", path.c_str());
             }
+        };
+        // While a dialog is open, each tick is one dialog frame: the game does not tick.
+        platform.set_dialog_frame([&](platform::Dialog& dialog) {
+            ++t;
+            if (t >= options.ticks || failed_line) return false;
+            feed_answers();
+            if (auto it = input.dialog.find(t); it != input.dialog.end())
+                for (const DialogAction& a : it->second) {
+                    if (dialog.result()) break;
+                    apply_dialog_action(a, dialog);
+                }
+            write_outputs();
+            return true;
+        });
+        for (; started && t < options.ticks && !engine.quit_requested() && !failed_line; ++t) {
+            feed_answers();
+            if (auto it = input.dialog.find(t); it != input.dialog.end()) {
+                std::fprintf(stderr, "LantrnVo: %s: line %d: no dialog is open at tick %llu\n",
+                             options.input_file.c_str(), it->second.front().line,
+                             static_cast<unsigned long long>(t));
+                failed_line = true;
+                break;
+            }
+            if (auto it = input.events.find(t); it != input.events.end())
+                for (const auto& ev : it->second) platform.push_event(ev);
+            try {
+                platform::InputEvent ev;
+                while (!engine.quit_requested() && platform.poll_event(ev)) engine.on_event(ev);
+                // A dialog may have used up the run's last ticks.
+                if (t >= options.ticks) break;
+                if (!engine.quit_requested()) engine.tick();
+            } catch (const std::exception& e) {
+                engine.message_box(unexpected_error_text(e.what()));
+                engine.destroy_window();
+            }
+            write_outputs();
         }
         // The end of the run is the window being destroyed.
         if (started)
             engine.destroy_window();
         else
             code = 1;
+        if (failed_line) code = 2;
         if (!state_file.empty()) {
             std::ofstream f(state_file, std::ios::binary);
             f << engine_state_json(engine, &platform) << "\n";

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "game/menu_model.h"
+
 namespace lv::shell {
 
 using platform::InputEvent;
@@ -52,6 +54,53 @@ InputEvent key(InputEvent::Type t, int vk_code) {
     return e;
 }
 }  // namespace
+
+int menu_command(const std::string& name) {
+    static const std::pair<const char*, int> names[] = {
+        {"new", game::cmd::NewGame},
+        {"save", game::cmd::Save},
+        {"load", game::cmd::Load},
+        {"hide", game::cmd::HideWindow},
+        {"fullscreen", game::cmd::FullScreen},
+        {"exit", game::cmd::Exit},
+        {"settings", game::cmd::Settings},
+        {"version", game::cmd::Version},
+        {"skip", game::cmd::SkipRead},
+        {"title", game::cmd::ReturnToTitle},
+    };
+    for (const auto& [n, c] : names)
+        if (name == n) return c;
+    long long v = 0;
+    if (to_int(name, v) && v > 0 && v < 65536) return static_cast<int>(v);
+    return -1;
+}
+
+void apply_dialog_action(const DialogAction& a, platform::Dialog& dialog) {
+    using platform::Notification;
+    const platform::DialogView& view = dialog.view();
+    const auto list_id = [&view] {
+        for (const auto& c : view.controls)
+            if (c.kind == platform::ControlKind::List) return c.id;
+        return 0;
+    };
+    switch (a.kind) {
+        case DialogAction::Kind::Select:
+            dialog.notify(list_id(), Notification::Selected, a.value, "");
+            break;
+        case DialogAction::Kind::DoubleClick:
+            dialog.notify(list_id(), Notification::DoubleClicked, a.value, "");
+            break;
+        case DialogAction::Kind::Set:
+            dialog.notify(a.control, Notification::Changed, a.value, a.text);
+            break;
+        case DialogAction::Kind::Press:
+            dialog.notify(a.control, Notification::Pressed, 0, "");
+            break;
+        case DialogAction::Kind::Tab:
+            dialog.notify(0, Notification::TabChanged, a.value, "");
+            break;
+    }
+}
 
 bool parse_input_script(const std::string& text, ScriptedInput& out, std::string& error) {
     std::istringstream in(text);
@@ -113,6 +162,54 @@ bool parse_input_script(const std::string& text, ScriptedInput& out, std::string
             else
                 return fail("answer needs yes, no or ok");
             out.answers[t].push_back(r);
+        } else if (verb == "menu") {
+            if (w.size() != 3) return fail("menu needs a command");
+            const int command = menu_command(w[2]);
+            if (command < 0) return fail("unknown menu command '" + w[2] + "'");
+            InputEvent e;
+            e.type = InputEvent::Type::Command;
+            e.command = command;
+            evs.push_back(e);
+        } else if (verb == "dialog") {
+            if (w.size() < 3) return fail("dialog needs select, double, set, press or tab");
+            DialogAction a;
+            a.line = number;
+            const std::string& what = w[2];
+            long long n = 0;
+            if (what == "select" || what == "double" || what == "tab") {
+                if (w.size() != 4 || !to_int(w[3], n)) return fail("dialog " + what + " needs N");
+                a.kind = what == "select"   ? DialogAction::Kind::Select
+                         : what == "double" ? DialogAction::Kind::DoubleClick
+                                            : DialogAction::Kind::Tab;
+                a.value = static_cast<int>(n);
+            } else if (what == "press") {
+                if (w.size() != 4) return fail("dialog press needs a control");
+                a.kind = DialogAction::Kind::Press;
+                if (w[3] == "ok")
+                    a.control = platform::kIdOk;
+                else if (w[3] == "cancel")
+                    a.control = platform::kIdCancel;
+                else if (to_int(w[3], n))
+                    a.control = static_cast<int>(n);
+                else
+                    return fail("dialog press needs a control number, ok or cancel");
+            } else if (what == "set") {
+                if (w.size() < 4 || !to_int(w[3], n))
+                    return fail("dialog set needs ID and a value");
+                a.kind = DialogAction::Kind::Set;
+                a.control = static_cast<int>(n);
+                // The text is the rest of the line after the control number, spaces kept.
+                const size_t id_at = line.find(w[3], line.find("set") + 3);
+                size_t from = id_at + w[3].size();
+                if (from < line.size() && line[from] == ' ') ++from;
+                a.text = from < line.size() ? line.substr(from) : "";
+                if (!a.text.empty() && a.text.back() == '\r') a.text.pop_back();
+                long long v = 0;
+                if (to_int(a.text, v)) a.value = static_cast<int>(v);
+            } else {
+                return fail("unknown dialog action '" + what + "'");
+            }
+            out.dialog[t].push_back(std::move(a));
         } else {
             return fail("unknown event '" + verb + "'");
         }

@@ -6,6 +6,11 @@
 //   TICK key NAME                   press, then release on the next tick
 //   TICK keydown NAME | keyup NAME
 //   TICK answer yes|no|ok           answers the next message box
+//   TICK menu ID|NAME               a menu command, as if picked from the menu bar
+//   TICK dialog select N | double N an entry of the open dialog's list (0-based)
+//   TICK dialog set ID TEXT         an edit's text, a check box, slider, spin or combo value
+//   TICK dialog press ID|ok|cancel  a button
+//   TICK dialog tab N               a page of a dialog with tabs
 // Blank lines and lines starting with '#' are ignored.
 #include <cstdint>
 #include <map>
@@ -16,10 +21,28 @@
 
 namespace lv::shell {
 
+// One line that drives the open dialog.
+struct DialogAction {
+    enum class Kind { Select, DoubleClick, Set, Press, Tab };
+    Kind kind = Kind::Press;
+    int control = 0;
+    int value = 0;
+    std::string text;  // Set: the rest of the line (UTF-8)
+    int line = 0;      // in the input file, for messages
+};
+
 struct ScriptedInput {
     std::map<uint64_t, std::vector<platform::InputEvent>> events;  // by tick
     std::map<uint64_t, std::vector<platform::MessageBoxResult>> answers;
+    std::map<uint64_t, std::vector<DialogAction>> dialog;
 };
+
+// The command number of a menu name (new, save, load, hide, fullscreen, exit, settings,
+// version, skip, title) or of a number written out; -1 when neither.
+int menu_command(const std::string& name);
+
+// Sends one dialog line to `dialog` as the player's action.
+void apply_dialog_action(const DialogAction& action, platform::Dialog& dialog);
 
 // Virtual-key number of a key name (RETURN, SPACE, ESCAPE, SHIFT, CONTROL, ALT, UP,
 // DOWN, LEFT, RIGHT, F1..F12, A..Z, 0..9), or -1.

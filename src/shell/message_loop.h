@@ -10,8 +10,7 @@ class Engine;
 // Returns the exit code. With `max_ticks` > 0 the window is destroyed after that many
 // ticks (used to measure the real back-end); `first_tick_end_us`, when given, receives
 // the platform clock's time at the end of the first tick (the first frame of a mode).
-int run_message_loop(Engine& engine, uint64_t max_ticks = 0,
-                     uint64_t* first_tick_end_us = nullptr);
+int run_message_loop(Engine& engine, uint64_t max_ticks = 0, uint64_t* first_tick_end_us = nullptr);
 
 // What the top-level handler shows for an exception that escaped a tick (UTF-8).
 std::string unexpected_error_text(const char* what);

@@ -27,6 +27,60 @@ const char* answer_name(platform::MessageBoxResult r) {
 }
 }  // namespace
 
+namespace {
+
+const char* control_kind_name(platform::ControlKind k) {
+    using platform::ControlKind;
+    switch (k) {
+        case ControlKind::Label:
+            return "label";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::Edit:
+            return "edit";
+        case ControlKind::CheckBox:
+            return "check";
+        case ControlKind::Radio:
+            return "radio";
+        case ControlKind::Slider:
+            return "slider";
+        case ControlKind::Spin:
+            return "spin";
+        case ControlKind::Combo:
+            return "combo";
+        case ControlKind::List:
+            return "list";
+        case ControlKind::Group:
+            return "group";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void write_dialog_json(const platform::DialogView& v, shell::JsonWriter& j) {
+    j.begin_object().field("title", v.title).field("tab", v.tab);
+    j.key("tabs").begin_array();
+    for (const std::string& t : v.tabs) j.value(t);
+    j.end_array();
+    j.key("controls").begin_array();
+    for (const platform::ControlView& c : v.controls) {
+        j.begin_object()
+            .field("id", c.id)
+            .field("kind", control_kind_name(c.kind))
+            .field("text", c.text)
+            .field("value", c.value)
+            .field("enabled", c.enabled);
+        if (c.kind == platform::ControlKind::List || c.kind == platform::ControlKind::Combo) {
+            j.key("items").begin_array();
+            for (const std::string& item : c.items) j.value(item);
+            j.end_array();
+        }
+        j.end_object();
+    }
+    j.end_array().end_object();
+}
+
 std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headless) {
     using persist::sjis_to_utf8_lossy;
     shell::JsonWriter j;
@@ -97,6 +151,11 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
         j.field("fullscreen", headless->fullscreen());
         j.field("presents", headless->presents());
         j.field("window_title", headless->title());
+        j.key("dialog");
+        if (const platform::Dialog* d = headless->open_dialog())
+            write_dialog_json(d->view(), j);
+        else
+            j.null();
     }
     write_subsystem_state_json(e, j);
     j.end_object();

@@ -6,11 +6,16 @@ namespace lv {
 class Engine;
 namespace platform {
 class HeadlessPlatform;
-}
+struct DialogView;
+}  // namespace platform
 
 namespace shell {
 class JsonWriter;
 }
+
+// The open dialog: title, page, controls (number, kind, text, value, enabled; a list's or
+// combo's lines), texts in UTF-8.
+void write_dialog_json(const platform::DialogView& view, shell::JsonWriter& j);
 
 // Texts held as Shift-JIS are written as UTF-8.
 std::string engine_state_json(Engine& engine, const platform::HeadlessPlatform* headless);

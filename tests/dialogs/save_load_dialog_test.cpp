@@ -8,7 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "script/shift_jis.h"
+#include "persist/shift_jis.h"
+#include "support/sjis.h"
 
 namespace lv::dialogs {
 namespace {
@@ -18,7 +19,7 @@ using platform::kIdOk;
 using platform::Notification;
 
 std::string sjis(const std::string& utf8) {
-    return script::utf8_to_sjis(utf8).value();
+    return persist::utf8_to_sjis(utf8).value();
 }
 
 SlotInfo info_at(int year, int mon, int day, int h, int m, int s, const std::string& comment) {
@@ -105,8 +106,8 @@ struct FakeGame {
             loaded.push_back(slot);
             return true;
         };
-        h.to_utf8 = [](const std::string& s) { return script::sjis_to_utf8_lossy(s); };
-        h.to_sjis = [](const std::string& s) { return script::utf8_to_sjis(s).value_or(""); };
+        h.to_utf8 = [](const std::string& s) { return persist::sjis_to_utf8_lossy(s); };
+        h.to_sjis = [](const std::string& s) { return persist::utf8_to_sjis(s).value_or(""); };
         return h;
     }
 };

@@ -44,6 +44,7 @@ class FakePlatform : public platform::Platform {
         boxes.push_back(caption + ": " + text);
         return platform::MessageBoxResult::Ok;
     }
+    int run_dialog(platform::Dialog&) override { return platform::kIdCancel; }
     void show_cursor(bool) override {}
     void warp_cursor(int, int) override {}
     bool open_audio(platform::AudioSource*, int) override { return false; }

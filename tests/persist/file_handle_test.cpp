@@ -8,7 +8,7 @@
 
 #include "persist/file_contents.h"
 #include "persist/path_case.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lv::persist {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "persist/compression.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lv::persist {
 namespace {

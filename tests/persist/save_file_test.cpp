@@ -9,14 +9,14 @@
 #include <functional>
 #include <map>
 
-#include "sjis.h"
-#include "temp_dir.h"
+#include "support/sjis.h"
+#include "support/temp_dir.h"
 
 namespace lv::persist {
 namespace {
 
 using test::TempDir;
-using test::to_sjis;
+using lv::test::sjis;
 using Bytes = std::vector<uint8_t>;
 
 // Shift-JIS texts with bytes above 0x7F, so the complement is seen to cover them.
@@ -27,7 +27,7 @@ const std::string kYes = "\x82\xCD\x82\xA2";              // はい
 // A small save with one of everything.
 SaveData small_data() {
     SaveData d;
-    d.comment = to_sjis("セーブデータ");
+    d.comment = sjis("セーブデータ");
     d.mode_id = 40;
     d.force_voice = true;
     d.normal_flags[0] = -2;
@@ -80,7 +80,7 @@ HandFile small_file() {
     f.raw("Lanterne\x82\xD5\x82\xE7\x82\xB7Voice     ");
     f.raw("1.0.0.0                 ");
     f.mark("comment");
-    const std::string comment = to_sjis("セーブデータ");
+    const std::string comment = sjis("セーブデータ");
     f.raw(comment);
     f.zeros(256 - comment.size() + 128);
     f.mark("mode_id");
@@ -415,8 +415,8 @@ TEST(SaveFile, CommentForTheSlotList) {
     foreign[24] = '0';
     dir.write("SAVE3dat", foreign);
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"SAVE0dat", to_sjis("セーブデータ")},
-        {"SAVE1dat", to_sjis("セーブデータ")},  // the rest of the file is not needed
+        {"SAVE0dat", sjis("セーブデータ")},
+        {"SAVE1dat", sjis("セーブデータ")},  // the rest of the file is not needed
         {"SAVE2dat", std::nullopt},
         {"SAVE3dat", std::nullopt},
         {"SAVE4dat", std::nullopt},

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "persist/file_identity.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lv::persist {
 namespace {

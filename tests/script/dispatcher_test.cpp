@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "script_run.h"
 #include "support/sjis.h"
+#include "support/temp_dir.h"
 
 namespace lv::script {
 namespace {
@@ -118,11 +121,15 @@ TEST(Dispatcher, JumpsCallsAndReturns) {
 
 TEST(Dispatcher, AJumpSkippedByAFalseConditionStillAutoSaves) {
     for (int auto_save_on : {0, 1}) {
+        lv::test::TempDir dir;
+        lv::test::WorkingDir in(dir.path());
         ScriptRun run("label 0\nPUSH 0\nIF_TRUE\nGOTO_LABEL 5\nEND\nlabel 5\nEND\n");
         run.engine.settings.auto_save_on = static_cast<uint8_t>(auto_save_on);
+        run.engine.settings.auto_save_slot = 7;
         run.tick();
         EXPECT_EQ(run.engine.flags.map(5), 0);
-        EXPECT_EQ(run.engine.unavailable().count("auto_save"), static_cast<size_t>(auto_save_on));
+        EXPECT_EQ(std::filesystem::exists(dir.file("SAVE7dat")), auto_save_on == 1);
+        EXPECT_EQ(run.engine.settings.last_any_saved_slot, auto_save_on == 1 ? 8 : 0);
     }
 }
 

@@ -17,6 +17,10 @@ std::string click_on(int tick, int button) {
            std::to_string(button_y(button));
 }
 
+std::string line(int tick, const std::string& what) {
+    return std::to_string(tick) + " " + what;
+}
+
 TEST(TitleRun, StartRunsTheScriptFromItsBeginning) {
     const auto dir = make_game("start", kStartScenario);
     const auto r = run_headless(dir, kMenuTick + 12, {click_on(kMenuTick, 1)});
@@ -73,18 +77,29 @@ TEST(TitleRun, AClickBeforeTheButtonsShowIsNotAChoice) {
     EXPECT_EQ(json_int(r.state, "choice", "title"), 0) << r.state;
 }
 
-TEST(TitleRun, ContinueWithoutALoadDialogLeavesTheTitleWaiting) {
+TEST(TitleRun, ContinueOpensTheLoadDialogAndCancelLeavesTheTitleWaiting) {
     const auto dir = make_game("continue", kStartScenario);
-    const auto r = run_headless(dir, kMenuTick + 10, {click_on(kMenuTick, 2)});
+    // Released on the next tick; the dialog's first frame is the tick after.
+    const int open = kMenuTick + 2;
+    const auto shown = run_headless(dir, open + 2, {click_on(kMenuTick, 2)},
+                                    {"--state-at", std::to_string(open), "--out", dir});
+    ASSERT_EQ(shown.exit_code, 0) << shown.output;
+    const std::string during = read_file(dir + "/state-" + std::to_string(open) + ".json");
+    EXPECT_TRUE(contains(during, R"("title":"ロードダイアログ")")) << during;
+    EXPECT_TRUE(contains(during, R"("00.  --------------  ------------  ----------------")"));
+
+    const auto r = run_headless(dir, kMenuTick + 10,
+                                {click_on(kMenuTick, 2), line(open, "dialog press cancel")});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_TRUE(contains(r.state, R"("not_available":["load dialog"])")) << r.state;
+    EXPECT_TRUE(contains(r.state, R"("dialog":null)")) << r.state;
     EXPECT_EQ(json_int(r.state, "mode_id"), 54) << r.state;
     EXPECT_EQ(json_int(r.state, "fade_out_level", "title"), 0) << "no fade-out";
     EXPECT_EQ(json_int(r.state, "hovered_button", "title"), 2);
 
     // And a later start still works.
-    const auto later =
-        run_headless(dir, kMenuTick + 30, {click_on(kMenuTick, 2), click_on(kMenuTick + 5, 1)});
+    const auto later = run_headless(
+        dir, kMenuTick + 30,
+        {click_on(kMenuTick, 2), line(open, "dialog press cancel"), click_on(kMenuTick + 5, 1)});
     EXPECT_TRUE(contains(later.state, R"("message_text":"はじまり")")) << later.state;
 }
 

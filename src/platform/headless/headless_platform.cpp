@@ -122,6 +122,20 @@ MessageBoxResult HeadlessPlatform::message_box(const std::string& text, const st
     return box.answer;
 }
 
+int HeadlessPlatform::run_dialog(Dialog& dialog) {
+    Dialog* const outer = dialog_;
+    dialog_ = &dialog;
+    while (!dialog.result()) {
+        if (!dialog_frame_ || !dialog_frame_(dialog)) {
+            dialog.notify(kIdCancel, Notification::Pressed, 0, "");
+            break;
+        }
+        dialog.frame();
+    }
+    dialog_ = outer;
+    return dialog.result().value_or(kIdCancel);
+}
+
 void HeadlessPlatform::warp_cursor(int x, int y) {
     cursor_x_ = x;
     cursor_y_ = y;

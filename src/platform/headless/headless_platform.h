@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@ class HeadlessPlatform : public Platform {
     void set_menu_visible(bool shown) override { menu_visible_ = shown; }
     MessageBoxResult message_box(const std::string& text, const std::string& caption,
                                  MessageBoxKind kind) override;
+    int run_dialog(Dialog& dialog) override;
     void show_cursor(bool shown) override { cursor_shown_ = shown; }
     void warp_cursor(int x, int y) override;
     bool open_audio(AudioSource* source, int rate) override;
@@ -57,6 +59,9 @@ class HeadlessPlatform : public Platform {
     // Scripting
     void push_event(const InputEvent& ev) { events_.push_back(ev); }
     void queue_answer(MessageBoxResult r) { answers_.push_back(r); }
+    // Called once per frame while a dialog is open, to drive it; false: the run is over
+    // and the dialog is cancelled. Without one, a dialog is cancelled at once.
+    void set_dialog_frame(std::function<bool(Dialog&)> frame) { dialog_frame_ = std::move(frame); }
     // Audio devices can be made to fail, to test the silent path.
     void set_audio_available(bool on) { audio_available_ = on; }
     // Releases threads waiting on the virtual clock (shutdown).
@@ -64,6 +69,8 @@ class HeadlessPlatform : public Platform {
 
     // Inspection
     const std::vector<RecordedMessageBox>& message_boxes() const { return boxes_; }
+    // The dialog open now, if any.
+    const Dialog* open_dialog() const { return dialog_; }
     const std::vector<uint32_t>& window_pixels() const { return window_; }
     int window_width() const { return win_w_; }
     int window_height() const { return win_h_; }
@@ -91,6 +98,8 @@ class HeadlessPlatform : public Platform {
     std::deque<InputEvent> events_;
     std::deque<MessageBoxResult> answers_;
     std::vector<RecordedMessageBox> boxes_;
+    std::function<bool(Dialog&)> dialog_frame_;
+    Dialog* dialog_ = nullptr;
 
     std::string title_;
     std::vector<uint32_t> window_;

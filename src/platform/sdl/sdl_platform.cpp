@@ -128,6 +128,9 @@ class SdlPlatform final : public Platform {
         return pressed == 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
     }
 
+    // The window's dialog drawing is not built yet: a dialog ends at once, as cancelled.
+    int run_dialog(Dialog&) override { return kIdCancel; }
+
     void show_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void warp_cursor(int x, int y) override { window_.warp_cursor(x, y); }
 

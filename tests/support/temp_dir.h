@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace lv::persist::test {
+namespace lv::test {
 
 class TempDir {
   public:
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lv_persist_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "lv_test_XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempDir() {
@@ -49,4 +48,22 @@ class TempDir {
     std::string path_;
 };
 
-}  // namespace lv::persist::test
+// Makes a folder the working directory for as long as it lives (the game writes its files
+// there), then goes back.
+class WorkingDir {
+  public:
+    explicit WorkingDir(const std::string& path) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDir() {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
+    WorkingDir(const WorkingDir&) = delete;
+    WorkingDir& operator=(const WorkingDir&) = delete;
+
+  private:
+    std::filesystem::path old_;
+};
+
+}  // namespace lv::test

@@ -1,0 +1,79 @@
+// The save and load dialogs opened from the menu (and the title's continue button).
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "dialogs/save_load_dialog.h"
+#include "game/game_support.h"
+#include "persist/save_file.h"
+#include "persist/shift_jis.h"
+
+namespace lv {
+
+namespace {
+
+std::optional<std::tm> local_write_time(const std::string& path) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    const std::time_t t = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return std::nullopt;
+    return local;
+}
+
+}  // namespace
+
+dialogs::SaveLoadHooks Engine::save_load_hooks() {
+    dialogs::SaveLoadHooks h;
+    h.read_slot = [](int slot) -> std::optional<dialogs::SlotInfo> {
+        const std::string path = persist::save_file_name(slot);
+        const std::optional<std::string> comment = persist::read_save_comment(path);
+        if (!comment) return std::nullopt;
+        const std::optional<std::tm> written = local_write_time(path);
+        if (!written) return std::nullopt;
+        return dialogs::SlotInfo{*written, *comment};
+    };
+    h.slot_exists = [](int slot) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(persist::save_file_name(slot), ec);
+    };
+    h.ask = [this](const std::string& question) {
+        return message_box(question, platform::MessageBoxKind::YesNo) ==
+               platform::MessageBoxResult::Yes;
+    };
+    h.consume_click_edges = [this] {
+        keys.key_pressed(platform::vk::LButton);
+        keys.key_pressed(platform::vk::Return);
+    };
+    h.save = [this](int slot) {
+        if (save_game(persist::save_file_name(slot), 1)) return true;
+        message_box("セーブできませんでした (スロット " + std::to_string(slot) + ")");
+        return false;
+    };
+    h.load = [this](int slot) {
+        std::string why;
+        if (load_game(persist::save_file_name(slot), &why)) return true;
+        message_box("読み込みに失敗しました\n" + why);
+        return false;
+    };
+    h.to_utf8 = [](const std::string& sjis) { return persist::sjis_to_utf8_lossy(sjis); };
+    h.to_sjis = [](const std::string& utf8) { return persist::utf8_to_sjis(utf8).value_or(""); };
+    return h;
+}
+
+void Engine::show_save_dialog() {
+    dialogs::SaveLoadDialog dialog(dialogs::SaveLoadDialog::Kind::Save, settings, saved_settings,
+                                   save_load_hooks());
+    run_dialog(dialog);
+}
+
+void Engine::show_load_dialog() {
+    dialogs::SaveLoadDialog dialog(dialogs::SaveLoadDialog::Kind::Load, settings, saved_settings,
+                                   save_load_hooks());
+    run_dialog(dialog);
+}
+
+}  // namespace lv

@@ -1,0 +1,140 @@
+// Saving and loading a game: the engine's state to and from a save file. A load reads
+// and checks the whole file first and changes nothing when it is refused.
+#include <algorithm>
+#include <string>
+
+#include "game/game_support.h"
+#include "game/load_modes.h"
+#include "persist/save_file.h"
+
+namespace lv {
+
+persist::SaveData Engine::save_data(int kind) const {
+    persist::SaveData d;
+    d.comment = persist::text_of(kind == 1 ? settings.save_comment : settings.auto_save_comment);
+    d.mode_id = mode_id;
+    d.force_voice = force_voice;
+    d.normal_flags = flags.normal_flags();
+    d.map_flags = flags.map_flags();
+    d.value_stack = value_stack.items();
+    for (const script::ScriptPosition& p : call_stack.items())
+        d.call_stack.push_back({p.label, p.offset});
+    for (size_t i = 0; i < map_destinations.size(); ++i)
+        d.map_destinations[i] = {map_destinations[i].name, map_destinations[i].label};
+    for (const ChoiceEntry& c : choice_list) d.choice_list.push_back({c.text, c.number});
+    d.font_slot = font_slot;
+    d.speaker_name = speaker_name;
+    d.message_text = message_text;
+    d.script_position = {script.current_label(), script.label_offset()};
+    d.last_opcode = script.last_opcode();
+    d.picture = compositor.capture_picture_block();
+    d.music = sound.music_index();
+    d.voice = sound.current_voice_number();
+    return d;
+}
+
+bool Engine::save_game(const std::string& path, int kind) {
+    game::mode_status(*this, "ファイルのセーブ");
+    const bool written = persist::write_save_file(path, save_data(kind));
+    save_system_data();
+    return written;
+}
+
+std::optional<std::string> Engine::check_loadable(const persist::SaveData& d) const {
+    if (!game::saveable_mode(d.mode_id))
+        return "保存できない場面のデータです (mode " + std::to_string(d.mode_id) + ")";
+    const auto position_ok = [this](const persist::SavedPosition& p) {
+        return script.has_position(p.label, p.offset);
+    };
+    if (!position_ok(d.script_position))
+        return "シナリオにない位置を指しています (ラベル " +
+               std::to_string(d.script_position.label) + ")";
+    for (const persist::SavedPosition& p : d.call_stack)
+        if (!position_ok(p))
+            return "呼び出し元がシナリオにありません (ラベル " + std::to_string(p.label) + ")";
+    if (text.slot_count() > 0 && !text.find_slot(d.font_slot))
+        return "フォント番号が正しくありません (" + std::to_string(d.font_slot) + ")";
+    if (d.music != -1 && (d.music < 0 || d.music >= audio::kMusicFileCount))
+        return "BGM番号が正しくありません (" + std::to_string(d.music) + ")";
+    return compositor.check_picture_block(d.picture);
+}
+
+bool Engine::load_game(const std::string& path, std::string* why) {
+    game::mode_status(*this, "ファイルのロード");
+    const persist::SaveReadResult read = persist::read_save_file(path);
+    std::optional<std::string> refusal;
+    if (!read)
+        refusal = read.error;
+    else
+        refusal = check_loadable(*read.data);
+    if (refusal) {
+        if (why) *why = *refusal;
+        return false;
+    }
+    restore(*read.data);
+    return true;
+}
+
+void Engine::restore(const persist::SaveData& d) {
+    stop_music();
+    menu.enable(game::cmd::HideWindow, false);
+    menu.enable(game::cmd::Save, false);
+    message_log.clear();
+
+    mode_id = d.mode_id;
+    force_voice = d.force_voice;
+    flags.normal_flags() = d.normal_flags;
+    flags.map_flags() = d.map_flags;
+    value_stack.assign(d.value_stack);
+    std::vector<script::ScriptPosition> calls;
+    for (const persist::SavedPosition& p : d.call_stack) calls.push_back({p.label, p.offset});
+    call_stack.assign(std::move(calls));
+    for (size_t i = 0; i < map_destinations.size(); ++i)
+        map_destinations[i] = {d.map_destinations[i].name, d.map_destinations[i].label};
+    choice_list.clear();
+    for (const persist::SavedChoice& c : d.choice_list) choice_list.push_back({c.text, c.number});
+    font_slot = d.font_slot;
+    text.select_font(font_slot);
+    speaker_name = d.speaker_name;
+    message_text = d.message_text;
+    script.jump_to_position(d.script_position.label, d.script_position.offset);
+    script.restore_last_opcode(d.last_opcode);
+    execute_flag = true;
+    compositor.restore_picture_block(d.picture);
+    if (d.music != -1) sound.remember_music(d.music);
+    sound.select_voice_by_number(d.voice);
+
+    mode_counter = 0;
+    mode_phase = 0;
+    mode_aux = {};
+    install(game::after_load);
+    if (skip_read) {
+        skip_read = false;
+        menu.enable(game::cmd::Save, true);
+        menu.check(game::cmd::SkipRead, false);
+    }
+    menu.enable(game::cmd::SkipRead, true);
+    if (window_hidden) {
+        window_hidden = false;
+        menu.check(game::cmd::HideWindow, false);
+    }
+}
+
+bool Engine::auto_save() {
+    if (settings.auto_save_on != 1) return false;
+    const int slot = settings.auto_save_slot;
+    if (!save_game(persist::save_file_name(slot), 0)) {
+        // Once per run: the auto-save runs at every jump.
+        if (!auto_save_failure_shown_) {
+            auto_save_failure_shown_ = true;
+            message_box("オートセーブできませんでした (スロット " + std::to_string(slot) + ")");
+        }
+        return false;
+    }
+    // Kept in both copies, so the next run's load dialog offers it too.
+    settings.last_any_saved_slot = slot + 1;
+    saved_settings.last_any_saved_slot = slot + 1;
+    return true;
+}
+
+}  // namespace lv

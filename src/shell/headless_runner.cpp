@@ -84,6 +84,8 @@ int run_headless(const HeadlessOptions& options) {
         };
         // While a dialog is open, each tick is one dialog frame: the game does not tick.
         platform.set_dialog_frame([&](platform::Dialog& dialog) {
+            // The tick that opened the dialog (or the last dialog frame) ends here.
+            write_outputs();
             ++t;
             if (t >= options.ticks || failed_line) return false;
             feed_answers();

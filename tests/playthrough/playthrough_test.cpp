@@ -165,6 +165,50 @@ TEST(Playthrough, TwoRunsDownBothBranchesToTheEnding) {
     EXPECT_EQ(json_int(r2.state, "mode_id"), 54);
     EXPECT_NE(r2.state.find(R"("message_boxes":[])"), std::string::npos) << r2.state;
 }
+// Saved at the first choice, one branch played, the save loaded and the other branch
+// played: the same keys as the first run until the choice shows.
+TEST(Playthrough, SaveAtTheChoiceThenLoadAndTakeTheOtherBranch) {
+    const std::string folder = make_temp_dir("playthrough_save");
+    fs::copy(LV_GAME_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder + "/sys_.dat");
+
+    // Where the choice first shows.
+    const auto probe =
+        run_headless(folder, 600, play_input("DOWN", 600), {"--state-at", state_list(600)});
+    ASSERT_EQ(probe.exit_code, 0) << probe.output;
+    int choice_tick = -1;
+    for (int t = 0; t < 600 && choice_tick < 0; t += kStateEvery)
+        if (json_int(read_file(folder + "/state-" + std::to_string(t) + ".json"), "mode_id") == 42)
+            choice_tick = t;
+    ASSERT_GT(choice_tick, 0) << "the choice never showed";
+    fs::remove(folder + "/sys_.dat");
+    for (const auto& f : fs::directory_iterator(folder))
+        if (f.path().filename().string().rfind("state-", 0) == 0) fs::remove(f.path());
+
+    std::vector<std::string> input;
+    for (const std::string& line : play_input("DOWN", choice_tick))
+        if (std::stoi(line) < choice_tick) input.push_back(line);
+    const auto at = [](int t, const std::string& what) { return std::to_string(t) + " " + what; };
+    const int c = choice_tick;
+    for (const std::string& l :
+         {at(c + 2, "menu save"), at(c + 3, "dialog select 0"),
+          at(c + 3, "dialog set 1055 分かれ道"), at(c + 3, "dialog press ok"),
+          at(c + 10, "key DOWN"), at(c + 13, "key RETURN"), at(c + 40, "key RETURN"),
+          at(c + 70, "menu load"), at(c + 71, "dialog select 0"), at(c + 72, "answer yes"),
+          at(c + 72, "dialog press ok"), at(c + 110, "key UP"), at(c + 113, "key RETURN"),
+          at(c + 140, "key RETURN")})
+        input.push_back(l);
+    const int ticks = c + 170;
+    const auto r = run_headless(folder, ticks, input, {"--state-at", state_list(ticks)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(fs::exists(folder + "/SAVE0dat"));
+    const Trace tr = read_trace(folder, ticks);
+    // Labels 200 and 100 are the two branches; the load comes back to the choice at 10.
+    EXPECT_TRUE(in_order(tr.labels, {0, 10, 200, 10, 100})) << r.state;
+    EXPECT_TRUE(in_order(tr.modes, {42, 17, 42, 17}));
+    EXPECT_NE(r.state.find(R"("message_boxes":[{"text":"ロードしますか？")"), std::string::npos)
+        << r.state;
+}
 #else
 TEST(Playthrough, NeedsTheSampleGameFolder) {
     GTEST_SKIP() << "built without the sample game folder";

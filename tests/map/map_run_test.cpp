@@ -381,4 +381,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "スクリプト異常\\nシステムコール６"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- saving -------------------------------------------------------------------------
+
+// Taking a destination auto-saves before the jump: loading that save rebuilds the map and
+// waits for a destination again, with the flags as they were before it was taken.
+TEST(MapSave, TheAutoSaveAtAMoveReturnsToTheMap) {
+    const auto dir = make_map_game("map_save", scenario("", kEight));
+    const auto line = [](int t, const std::string& what) { return std::to_string(t) + " " + what; };
+    const std::vector<std::string> input = {at(30, "click", 2),           line(70, "menu load"),
+                                            line(71, "dialog select 99"), line(72, "answer yes"),
+                                            line(72, "dialog press ok"),  at(110, "click", 5)};
+    const auto r = run_headless(dir, 105, input, {"--new-game"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(map_value(r.state, "phase"), "\"free\"") << r.state;
+    EXPECT_EQ(normal_flag(r.state, 51), 0) << "the flags of the moment before the move";
+    EXPECT_EQ(map_flag(r.state, 402), 0);
+
+    const auto again = run_headless(dir, 150, input, {"--new-game"});
+    EXPECT_EQ(normal_flag(again.state, 51), 5) << again.state;
+}
+
 }  // namespace

@@ -117,6 +117,25 @@ TEST(SaveLoad, ClickWaitSaveResumesWithTheMessageWrittenAgain) {
     EXPECT_TRUE(contains(on.state, R"("message_text":"波の音が聞こえる。")")) << on.state;
 }
 
+// Saved while the message was coming into view: it comes into view again from its first
+// character, then waits for the click.
+TEST(SaveLoad, TypingSaveWritesTheMessageAgainFromItsStart) {
+    const auto dir = make_game("save_typing", kTwoLines);
+    const auto input = save_lines(3, 4, "途中") +
+                       std::vector<std::string>{at(40, "click 300 200")} + load_lines(60, 4);
+    const int after = 62 + 24;
+    const auto r = run_headless(dir, after + 40, input,
+                                {"--new-game", "--out", dir, "--state-at",
+                                 std::to_string(after - 4) + "," + std::to_string(after + 2)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(json_int(state_at(dir, after - 4), "mode_id"), 40);
+    const std::string typing = state_at(dir, after + 2);
+    EXPECT_EQ(json_int(typing, "mode_id"), 40) << typing;
+    EXPECT_LE(json_int(typing, "text_position"), 4);
+    EXPECT_EQ(json_int(r.state, "mode_id"), 17);
+    EXPECT_TRUE(contains(r.state, R"("message_text":"こんにちは、海がきれいだね")")) << r.state;
+}
+
 // Each step of the after-load screen from its pixels: ten darkening steps of the same
 // surface, the rebuild, then the scene brightening from the tint 505 - 25a.
 TEST(SaveLoad, AfterLoadScreenDarkensRebuildsAndBrightens) {

@@ -1,11 +1,10 @@
-// Saving and loading a game: the save file encoded and written (beside the old one,
-// flushed to the device, renamed over it) and read and parsed, for a realistic full state:
-// a long message with its speaker, three choices, used stacks, eight map destinations and
-// three layers. The target is at most 2 ms each (wall time for the file operations);
-// "fits_in_2ms" is how many such operations fit into 2 ms (at least 1 meets it). The
-// unflushed write and the memory-only encode and parse show what the device flushes and the
-// file system add. The reference in the same run is writing sys_.dat, which the game does
-// after every save with the same flushes.
+// Saving and loading a game: the save file encoded and written (beside the old one and
+// renamed over it) and read and parsed, for a realistic full state: a long message with
+// its speaker, three choices, used stacks, eight map destinations and three layers. The
+// target is at most 2 ms each (wall time for the file operations); "fits_in_2ms" is how
+// many such operations fit into 2 ms (at least 1 meets it). The memory-only encode and
+// parse show what the file system adds. The reference in the same run is writing
+// sys_.dat, which the game does after every save.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,7 +12,6 @@
 #include <random>
 #include <string>
 
-#include "persist/file_handle.h"
 #include "persist/save_file.h"
 #include "persist/system_data.h"
 
@@ -102,26 +100,6 @@ void encode_and_write(benchmark::State& state) {
     count_fits_in_target(state);
 }
 
-// The same write without flushing to the device (plain write, then rename): what the two
-// flushes of the crash-safe replacement cost on this machine.
-void encode_and_write_unflushed(benchmark::State& state) {
-    Folder dir;
-    const SaveData d = full_save();
-    const std::string path = dir.file("SAVE5dat");
-    const std::string temp = dir.file("SAVE5dat.tmp");
-    for (auto _ : state) {
-        const auto bytes = encode_save(d);
-        FileHandle file;
-        if (!file.open_write(temp) ||
-            file.write(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size())
-            return state.SkipWithError("the save was not written");
-        file.close();
-        if (std::rename(temp.c_str(), path.c_str()) != 0)
-            return state.SkipWithError("the save was not renamed");
-    }
-    count_fits_in_target(state);
-}
-
 void read_and_parse(benchmark::State& state) {
     Folder dir;
     const std::string path = dir.file("SAVE5dat");
@@ -160,7 +138,6 @@ void system_data_write_reference(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(encode_and_write)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(encode_and_write_unflushed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(read_and_parse)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(encode_only)->Unit(benchmark::kMicrosecond);
 BENCHMARK(parse_only)->Unit(benchmark::kMicrosecond);

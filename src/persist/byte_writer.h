@@ -12,6 +12,10 @@ namespace lv::persist {
 class ByteWriter {
   public:
     void put_u8(uint8_t v) { bytes_.push_back(v); }
+    void put_u16(uint16_t v) {
+        bytes_.push_back(static_cast<uint8_t>(v));
+        bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    }
     void put_u32(uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }

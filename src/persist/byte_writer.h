@@ -14,6 +14,10 @@ class ByteWriter {
   public:
     void reserve(size_t count) { bytes_.reserve(count); }
     void put_u8(uint8_t v) { bytes_.push_back(v); }
+    void put_u16(uint16_t v) {
+        bytes_.push_back(static_cast<uint8_t>(v));
+        bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    }
     void put_u32(uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }

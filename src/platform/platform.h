@@ -18,6 +18,15 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The part of `area` inside a width x height picture: what a present shows. Empty (w or h
+// not above 0) when none of it lies inside.
+inline Rect clip_to_picture(Rect area, int width, int height) {
+    const int x0 = area.x < 0 ? 0 : area.x, y0 = area.y < 0 ? 0 : area.y;
+    const int x1 = area.x + area.w > width ? width : area.x + area.w;
+    const int y1 = area.y + area.h > height ? height : area.y + area.h;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 enum class MessageBoxKind { Ok, YesNo };
 enum class MessageBoxResult { Ok, Yes, No };
 

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
+#include "audio/wave_file_writer.h"
 #include "game/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/png_writer.h"
@@ -15,6 +18,32 @@
 
 namespace lv::shell {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Makes the folder that is to hold asked-for files, with its parents.
+bool make_folder(const fs::path& folder) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) return true;
+    std::fprintf(stderr, "LantrnVo: cannot create folder %s: %s\n", folder.c_str(),
+                 ec.message().c_str());
+    return false;
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+    f.close();
+    if (f) return true;
+    std::fprintf(stderr, "LantrnVo: cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
 int run_headless(const HeadlessOptions& options) {
     ScriptedInput input;
     if (!options.input_file.empty()) {
@@ -22,14 +51,14 @@ int run_headless(const HeadlessOptions& options) {
         if (!f) {
             std::fprintf(stderr, "LantrnVo: cannot read input file %s\n",
                          options.input_file.c_str());
-            return 2;
+            return kExitBadInput;
         }
         std::stringstream ss;
         ss << f.rdbuf();
         std::string error;
         if (!parse_input_script(ss.str(), input, error)) {
             std::fprintf(stderr, "LantrnVo: %s: %s\n", options.input_file.c_str(), error.c_str());
-            return 2;
+            return kExitBadInput;
         }
     }
     // Output paths are taken relative to where the run was started, before the game
@@ -42,13 +71,21 @@ int run_headless(const HeadlessOptions& options) {
     };
     const std::string out_dir = absolute(options.out_dir);
     const std::string state_file = absolute(options.state_file);
+    const std::string audio_file = absolute(options.audio_out);
     if (!options.game_dir.empty() && chdir(options.game_dir.c_str()) != 0) {
         std::fprintf(stderr, "LantrnVo: cannot enter game folder %s\n", options.game_dir.c_str());
-        return 2;
+        return kExitBadInput;
     }
+    // A file that cannot be written does not stop the run: the others are still written,
+    // and the exit code says that something asked for is missing.
+    bool all_written = true;
+    if (!options.shot_at.empty() || !options.state_at.empty())
+        all_written = make_folder(out_dir) && all_written;
+    if (!state_file.empty())
+        all_written = make_folder(fs::path(state_file).parent_path()) && all_written;
 
     platform::HeadlessPlatform platform;
-    int code = 0;
+    int code = kExitOk;
     {
         EngineOptions eo;
         eo.headless = true;
@@ -56,6 +93,21 @@ int run_headless(const HeadlessOptions& options) {
         Engine engine(platform, eo);
         platform.open_window("Lanterne ぷらす Voice", 640, 480);
         const bool started = engine.start_up();
+        audio::WaveFileWriter sound;
+        if (!audio_file.empty()) {
+            all_written = make_folder(fs::path(audio_file).parent_path()) && all_written;
+            if (!sound.open(audio_file, platform::HeadlessPlatform::kAudioChannels,
+                            platform::HeadlessPlatform::kAudioRate)) {
+                std::fprintf(stderr, "LantrnVo: cannot write %s\n", audio_file.c_str());
+                all_written = false;
+            }
+        }
+        // What was mixed since the last call goes to the sound file (start-up's too).
+        auto keep_sound = [&] {
+            if (!sound.is_open()) return;
+            const auto samples = platform.take_audio();
+            sound.write(samples);
+        };
         if (started) {
             engine.return_to_title();
             if (options.new_game) engine.new_game();
@@ -71,15 +123,21 @@ int run_headless(const HeadlessOptions& options) {
         const auto write_outputs = [&] {
             if (options.state_at.count(t)) {
                 const std::string path = out_dir + "/state-" + std::to_string(t) + ".json";
-                std::ofstream f(path, std::ios::binary);
-                f << engine_state_json(engine, &platform) << "\n";
-                if (!f) std::fprintf(stderr, "LantrnVo: cannot write %s\n", path.c_str());
+                all_written =
+                    write_text(path, engine_state_json(engine, &platform) + "\n") && all_written;
             }
             if (options.shot_at.count(t)) {
                 const std::string path = out_dir + "/shot-" + std::to_string(t) + ".png";
-                if (!platform::write_png(path, engine.screen.pixels(), engine.screen.width(),
-                                         engine.screen.height()))
+                const bool window = options.shot_source == ShotSource::Window;
+                const bool ok =
+                    window ? platform::write_png(path, platform.window_pixels().data(),
+                                                 platform.window_width(), platform.window_height())
+                           : platform::write_png(path, engine.screen.pixels(),
+                                                 engine.screen.width(), engine.screen.height());
+                if (!ok) {
                     std::fprintf(stderr, "LantrnVo: cannot write %s\n", path.c_str());
+                    all_written = false;
+                }
             }
         };
         // While a dialog is open, each tick is one dialog frame: the game does not tick.
@@ -118,25 +176,26 @@ int run_headless(const HeadlessOptions& options) {
                 engine.message_box(unexpected_error_text(e.what()));
                 engine.destroy_window();
             }
+            keep_sound();
             write_outputs();
         }
         // The end of the run is the window being destroyed.
         if (started)
             engine.destroy_window();
         else
-            code = 1;
-        if (failed_line) code = 2;
-        if (!state_file.empty()) {
-            std::ofstream f(state_file, std::ios::binary);
-            f << engine_state_json(engine, &platform) << "\n";
-            if (!f) {
-                std::fprintf(stderr, "LantrnVo: cannot write %s\n", state_file.c_str());
-                code = 2;
-            }
+            code = kExitNotStarted;
+        if (failed_line) code = kExitBadInput;
+        keep_sound();
+        if (!audio_file.empty() && sound.is_open() && !sound.finish()) {
+            std::fprintf(stderr, "LantrnVo: cannot write %s\n", audio_file.c_str());
+            all_written = false;
         }
+        if (!state_file.empty())
+            all_written =
+                write_text(state_file, engine_state_json(engine, &platform) + "\n") && all_written;
         platform.release_waiters();
     }
-    return code;
+    return all_written ? code : kExitNotWritten;
 }
 
 }  // namespace lv::shell

@@ -21,7 +21,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: LantrnVo [--scale N] [--new-game] [--soundfont FILE.sf2] [GAME_DIR]\n"
                  "       LantrnVo --headless --ticks N [--input FILE] [--shot-at T1,T2,...]\n"
-                 "                [--state-at T1,T2,...] [--out DIR] [--state FILE] [--new-game]\n"
+                 "                [--shot-source window|backbuffer] [--state-at T1,T2,...]\n"
+                 "                [--out DIR] [--state FILE] [--audio-out FILE.wav] [--new-game]\n"
                  "                GAME_DIR\n");
 }
 
@@ -103,6 +104,16 @@ int main(int argc, char** argv) {
             headless.out_dir = next("--out");
         } else if (a == "--state") {
             headless.state_file = next("--state");
+        } else if (a == "--audio-out") {
+            headless.audio_out = next("--audio-out");
+        } else if (a == "--shot-source") {
+            const std::string source = next("--shot-source");
+            if (source == "window")
+                headless.shot_source = lv::shell::ShotSource::Window;
+            else if (source == "backbuffer")
+                headless.shot_source = lv::shell::ShotSource::BackBuffer;
+            else
+                return usage(), 2;
         } else if (a == "--shot-at" || a == "--state-at") {
             auto& ticks = a == "--shot-at" ? headless.shot_at : headless.state_at;
             std::string list = next(a.c_str());

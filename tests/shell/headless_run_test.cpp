@@ -1,5 +1,5 @@
-// The program run headless end to end: start-up, the exit paths, screenshots and the
-// state file.
+// The program run headless end to end: start-up, the exit paths, screenshots, the state
+// file and the files that cannot be written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,7 +52,8 @@ TEST(HeadlessRun, RunsTheTicksWritesShotsStateAndSystemData) {
     EXPECT_TRUE(contains(r.state, R"("ticks":300)")) << r.state;
     // The folder has no sound effect archive: the one box start-up shows.
     EXPECT_TRUE(contains(
-        r.state, R"("message_boxes":[{"text":"SEファイルが開けませんでした","caption":"確認","kind":"ok","answer":"ok"}])"))
+        r.state,
+        R"("message_boxes":[{"text":"SEファイルが開けませんでした","caption":"確認","kind":"ok","answer":"ok"}])"))
         << r.state;
     EXPECT_TRUE(contains(r.state, R"("window_title":"Lanterne ぷらす Voice")"));
     EXPECT_TRUE(fs::exists(dir + "/shot-0.png"));
@@ -61,6 +62,65 @@ TEST(HeadlessRun, RunsTheTicksWritesShotsStateAndSystemData) {
     // final_save wrote the whole system data file: 48 + 1016 + 8000 + 4 + 4 + 1.
     ASSERT_TRUE(fs::exists(dir + "/sys_.dat"));
     EXPECT_GE(fs::file_size(dir + "/sys_.dat"), 48u + 1016 + 8000 + 9);
+}
+
+TEST(HeadlessRun, MakesTheMissingOutputFolderWithItsParents) {
+    auto dir = make_temp_dir("lv-outdir");
+    write_scenario(dir, kWaitForever);
+    const std::string out = dir + "/not/there/yet";
+    auto r = run_headless(dir, 6, {}, {"--shot-at", "5", "--state-at", "5", "--out", out});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(fs::exists(out + "/shot-5.png"));
+    EXPECT_TRUE(fs::exists(out + "/state-5.json"));
+}
+
+// An asked-for file that cannot be written ends the run with its own exit code, after the
+// run has gone to its end and written what it could.
+struct UnwritableCase {
+    const char* name;
+    std::vector<std::string> options;  // {DIR} is the game folder, which holds a plain file
+    const char* missing;               // the file named in the message
+};
+
+class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableOutput, IsReportedWithExitCodeThree) {
+    const auto& c = GetParam();
+    auto dir = make_temp_dir("lv-unwritable");
+    write_scenario(dir, kWaitForever);
+    lv::test::write_file(dir + "/plain", "a file, not a folder");
+    std::vector<std::string> options;
+    for (std::string o : c.options) {
+        if (auto at = o.find("{DIR}"); at != std::string::npos) o.replace(at, 5, dir);
+        options.push_back(o);
+    }
+    auto r = run_headless(dir, 6, {}, options);
+    EXPECT_EQ(r.exit_code, 3) << r.output;
+    EXPECT_TRUE(contains(r.output, std::string("cannot write ") + dir + c.missing)) << r.output;
+    EXPECT_TRUE(contains(r.state, R"("ticks":6)")) << "the run went on to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, UnwritableOutput,
+    ::testing::Values(
+        UnwritableCase{"ShotUnderAFile",
+                       {"--shot-at", "5", "--out", "{DIR}/plain/shots"},
+                       "/plain/shots/shot-5.png"},
+        UnwritableCase{"StateAtUnderAFile",
+                       {"--state-at", "2", "--out", "{DIR}/plain"},
+                       "/plain/state-2.json"},
+        UnwritableCase{"SoundOntoAFolder", {"--audio-out", "{DIR}/system"}, "/system"},
+        UnwritableCase{
+            "SoundUnderAFile", {"--audio-out", "{DIR}/plain/run.wav"}, "/plain/run.wav"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessRun, StateFileThatCannotBeWrittenGivesExitCodeThree) {
+    auto dir = make_temp_dir("lv-unwritable-state");
+    write_scenario(dir, kWaitForever);
+    lv::test::write_file(dir + "/plain", "a file, not a folder");
+    auto r = run_headless(dir, 3, {}, {"--state", dir + "/plain/state.json"});
+    EXPECT_EQ(r.exit_code, 3) << r.output;
+    EXPECT_TRUE(contains(r.output, "cannot write " + dir + "/plain/state.json")) << r.output;
 }
 
 struct ExitCase {

@@ -162,6 +162,10 @@ std::string make_game(const std::string& name, const std::string& scenario,
     data.settings.message_speed = static_cast<uint8_t>(options.message_speed);
     data.settings.effect_speed = static_cast<uint8_t>(options.effect_speed);
     data.settings.confirm_exit = 0;
+    if (options.audible)
+        for (int32_t* line : {&data.settings.speaker_volume, &data.settings.wave_volume,
+                              &data.settings.midi_volume, &data.settings.cd_volume})
+            *line = 65535;
     EXPECT_TRUE(persist::save_system_data(dir + "/" + persist::kSystemDataFileName, data, 1));
     return dir;
 }

@@ -26,6 +26,7 @@ struct GameOptions {
     int effect_speed = 2;
     bool voices = false;        // voice/sound_b.vbd with entries V1, V2, V3
     bool extra_voices = false;  // voice/up_b.vbd with entry X1
+    bool audible = false;       // the mixer lines at full volume (0, silent, when not)
     std::string content = kDefaultContent;
 };
 

@@ -18,7 +18,7 @@ using lv::test::story::make_game;
 
 const std::string kGolden = LV_TEST_DATA "/story/";
 
-// The screen surface at the end of tick `tick` of a run that asked for it.
+// The window's picture at the end of tick `tick` of a run that asked for it.
 ::testing::AssertionResult shot_matches(const std::string& dir, int tick,
                                         const std::string& golden) {
     lv::graphics::PngImage shot;

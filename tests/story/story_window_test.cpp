@@ -1,6 +1,6 @@
-// What reaches the window itself, which screenshots of the screen surface do not show:
-// the shake presents the screen shifted, and the hidden message window shows the composed
-// frame alone. The engine runs in this process on the headless platform.
+// What reaches the window frame by frame, beside the screen surface: the shake presents
+// the screen shifted, and the hidden message window shows the composed frame alone. The
+// engine runs in this process on the headless platform.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -7,7 +7,8 @@ namespace lv::platform {
 
 namespace {
 // Keep at most ten minutes of mixed audio.
-constexpr size_t kMaxAudioSamples = size_t{44100} * 2 * 600;
+constexpr size_t kMaxAudioSamples =
+    size_t{HeadlessPlatform::kAudioRate} * HeadlessPlatform::kAudioChannels * 600;
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform() : driver_(std::this_thread::get_id()) {}
@@ -27,7 +28,7 @@ void HeadlessPlatform::advance_to(uint64_t target) {
             if (f1 > f0) {
                 const size_t frames = static_cast<size_t>(f1 - f0);
                 const size_t old = audio_out_.size();
-                audio_out_.resize(old + frames * 2);
+                audio_out_.resize(old + frames * kAudioChannels);
                 audio_->render(audio_out_.data() + old, frames);
                 frames_mixed_ += frames;
                 if (audio_out_.size() > kMaxAudioSamples)
@@ -92,12 +93,12 @@ bool HeadlessPlatform::poll_event(InputEvent& ev) {
 void HeadlessPlatform::present(const uint32_t* pixels, int width, int height, Rect area) {
     ++presents_;
     if (!pixels || width != win_w_ || height != win_h_) return;
-    const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
-    const int x1 = std::min(width, area.x + area.w), y1 = std::min(height, area.y + area.h);
-    for (int y = y0; y < y1; ++y)
-        std::copy(pixels + static_cast<size_t>(y) * width + x0,
-                  pixels + static_cast<size_t>(y) * width + x1,
-                  window_.begin() + static_cast<ptrdiff_t>(y) * width + x0);
+    const Rect r = clip_to_picture(area, width, height);
+    if (r.w <= 0 || r.h <= 0) return;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const size_t row = static_cast<size_t>(y) * width + r.x;
+        std::copy(pixels + row, pixels + row + r.w, window_.begin() + static_cast<ptrdiff_t>(row));
+    }
 }
 
 bool HeadlessPlatform::set_fullscreen(bool on) {

@@ -1,8 +1,9 @@
 #pragma once
 // The test back-end: a virtual clock (the driving thread's sleeps advance time at once;
 // other threads' sleeps wait for the driver to get there), scripted input, a queue of
-// answers for message boxes with a record of every box shown, the last presented
-// frame kept in memory, and audio mixed into memory as virtual time passes.
+// answers for message boxes with a record of every box shown, a window surface that the
+// present calls update exactly as they update the real window (what the player sees), and
+// audio mixed into memory as virtual time passes (what the player hears).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -28,7 +29,9 @@ struct RecordedMessageBox {
 
 class HeadlessPlatform : public Platform {
   public:
+    // The audio output: interleaved stereo 16-bit at this rate.
     static constexpr int kAudioRate = 44100;
+    static constexpr int kAudioChannels = 2;
 
     HeadlessPlatform();
     ~HeadlessPlatform() override;
@@ -71,6 +74,7 @@ class HeadlessPlatform : public Platform {
     const std::vector<RecordedMessageBox>& message_boxes() const { return boxes_; }
     // The dialog open now, if any.
     const Dialog* open_dialog() const { return dialog_; }
+    // The window's picture: black until presents show parts of the program's pictures.
     const std::vector<uint32_t>& window_pixels() const { return window_; }
     int window_width() const { return win_w_; }
     int window_height() const { return win_h_; }
@@ -82,7 +86,8 @@ class HeadlessPlatform : public Platform {
     bool menu_visible() const { return menu_visible_; }
     const std::vector<MenuView>* menus() const { return menus_; }
     std::vector<std::string> opened_urls() const { return urls_; }
-    // Interleaved stereo samples mixed so far (bounded; the oldest are dropped).
+    // Interleaved stereo samples mixed since the last take (bounded to ten minutes; the
+    // oldest are dropped).
     std::vector<int16_t> take_audio();
     uint64_t audio_frames_mixed() const { return frames_mixed_; }
 

@@ -82,10 +82,9 @@ void SdlWindow::drop_renderer() {
 bool SdlWindow::update(const uint32_t* pixels, int width, int height, Rect area, bool force,
                        SDL_Rect& sent) {
     if (!texture_ || !pixels || width != pic_w_ || height != pic_h_) return false;
-    SDL_Rect r{std::max(0, area.x), std::max(0, area.y), 0, 0};
-    r.w = std::min(width, area.x + area.w) - r.x;
-    r.h = std::min(height, area.y + area.h) - r.y;
-    if (r.w <= 0 || r.h <= 0) return false;
+    const Rect c = clip_to_picture(area, width, height);
+    if (c.w <= 0 || c.h <= 0) return false;
+    const SDL_Rect r{c.x, c.y, c.w, c.h};
     // Screens that copy the same area to the window every tick (buttons, icons) would
     // cost a whole window redraw each time: redraw only when a pixel changed.
     if (shown_.size() != static_cast<size_t>(width) * height)

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "persist/byte_reader.h"
+
 namespace lv::text {
 namespace {
 
@@ -65,8 +67,7 @@ std::optional<char32_t> SjisConverter::to_unicode(uint32_t code) {
     // Exactly one code point from all input bytes, or the code is not one character.
     char32_t unicode = kNoCharacter;
     if (r != static_cast<size_t>(-1) && in_left == 0 && sizeof out - out_left == 4)
-        unicode = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 |
-                                        static_cast<uint32_t>(out[3]) << 24);
+        unicode = static_cast<char32_t>(persist::load_u32(out));
     known_.emplace(code, unicode);
     if (unicode == kNoCharacter) return std::nullopt;
     return unicode;

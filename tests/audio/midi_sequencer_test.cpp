@@ -4,6 +4,7 @@
 
 #include "audio_test_support.h"
 #include "authoring/midi_writer.h"
+#include "persist/byte_writer.h"
 
 namespace lv::audio {
 namespace {
@@ -28,18 +29,18 @@ Bytes track(std::initializer_list<std::pair<uint32_t, Bytes>> events) {
 }
 
 Bytes smf(std::vector<Bytes> tracks, uint16_t division = 96) {
-    Bytes out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
-    out.push_back(static_cast<uint8_t>(tracks.size() >> 8));
-    out.push_back(static_cast<uint8_t>(tracks.size()));
-    out.push_back(static_cast<uint8_t>(division >> 8));
-    out.push_back(static_cast<uint8_t>(division));
+    persist::ByteWriter out;
+    out.put_bytes("MThd", 4);
+    out.put_u32_be(6);
+    out.put_u16_be(1);
+    out.put_u16_be(static_cast<uint16_t>(tracks.size()));
+    out.put_u16_be(division);
     for (const auto& t : tracks) {
-        Bytes header = {'M', 'T', 'r', 'k'};
-        for (int s = 24; s >= 0; s -= 8) header.push_back(static_cast<uint8_t>(t.size() >> s));
-        out.insert(out.end(), header.begin(), header.end());
-        out.insert(out.end(), t.begin(), t.end());
+        out.put_bytes("MTrk", 4);
+        out.put_u32_be(static_cast<uint32_t>(t.size()));
+        out.put_bytes(t);
     }
-    return out;
+    return out.take();
 }
 
 const Bytes kEnd = {0xFF, 0x2F, 0x00};

@@ -208,7 +208,7 @@ bool AnimeArchive::read_at(uint32_t offset, void* out, uint32_t count) {
     return file_.read(out, count) == count;
 }
 
-std::string AnimeArchive::where(int entry) const {
+std::string AnimeArchive::load_error_prefix(int entry) const {
     return "animation archive " + path_ + ", animation " + std::to_string(entry) + ": ";
 }
 
@@ -217,25 +217,25 @@ bool AnimeArchive::read_part_record(int entry, int part, AnimePartRecord& record
     if (entry < 0 || static_cast<size_t>(entry) >= entries_.size()) return false;
     const AnimeHeader& h = entries_[static_cast<size_t>(entry)];
     if (part < 0 || static_cast<uint32_t>(part) >= h.part_count) return false;
-    const std::string where = this->where(entry);
+    const std::string prefix = load_error_prefix(entry);
 
     // The whole part table must lie inside the file: 64-bit sums, as the counts are the
     // archive's own.
     if (!part_table_fits(h, file_size_))
-        return fail_load(where + "part table lies outside the file");
+        return fail_load(prefix + "part table lies outside the file");
     const uint64_t record_bytes = part_record_bytes(h);
 
     // The table is read for every part, as the game does; only this part is kept.
     const uint64_t at = uint64_t{h.parts_offset} + record_bytes * static_cast<uint32_t>(part);
     std::vector<uint8_t> raw(static_cast<size_t>(record_bytes));
     if (!read_at(static_cast<uint32_t>(at), raw.data(), static_cast<uint32_t>(record_bytes)))
-        return fail_load(where + "part table cannot be read");
+        return fail_load(prefix + "part table cannot be read");
     // The record's size was checked above: every read below succeeds.
     persist::ByteReader in(raw);
     const int32_t l = *in.read_i32(), t = *in.read_i32(), r = *in.read_i32(), b = *in.read_i32();
     const uint32_t data_offset = *in.read_u32();
     if (!valid_rect(l, t, r, b))
-        return fail_load(where + "part " + std::to_string(part) + " has a bad rectangle");
+        return fail_load(prefix + "part " + std::to_string(part) + " has a bad rectangle");
     std::vector<AnimeFrameEntry> list(h.frame_count);
     for (AnimeFrameEntry& f : list) {
         f.reserved = *in.read_u32();
@@ -247,11 +247,11 @@ bool AnimeArchive::read_part_record(int entry, int part, AnimePartRecord& record
 
     uint8_t length_bytes[4];
     if (!read_at(data_offset, length_bytes, 4))
-        return fail_load(where + "picture block of part " + std::to_string(part) +
+        return fail_load(prefix + "picture block of part " + std::to_string(part) +
                          " lies outside the file");
     const uint32_t n = persist::load_u32(length_bytes);
     if (n > file_size_ - data_offset - 4)
-        return fail_load(where + "picture block of part " + std::to_string(part) +
+        return fail_load(prefix + "picture block of part " + std::to_string(part) +
                          " runs past the end of the file");
     record = {{l, t, r, b}, data_offset, n, std::move(list)};
     return true;
@@ -263,7 +263,7 @@ bool AnimeArchive::load_part(int entry, int part, Picture& picture,
     if (!read_part_record(entry, part, record)) return false;
     std::vector<uint8_t> block(record.block_length);
     if (!read_at(record.block_offset + 4, block.data(), record.block_length))
-        return fail_load(where(entry) + "picture block cannot be read");
+        return fail_load(load_error_prefix(entry) + "picture block cannot be read");
 
     const PixelRect& rect = record.rect;
     const uint64_t expected =

@@ -101,7 +101,7 @@ class AnimeArchive {
   private:
     bool fail_open(std::string why);
     bool fail_load(std::string text);
-    std::string where(int entry) const;
+    std::string load_error_prefix(int entry) const;
     bool read_at(uint32_t offset, void* out, uint32_t count);
 
     persist::FileHandle file_;

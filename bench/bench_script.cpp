@@ -7,6 +7,7 @@
 
 #include "game/dispatcher.h"
 #include "game/engine.h"
+#include "persist/byte_writer.h"
 #include "platform/headless/headless_platform.h"
 #include "script/instruction_set.h"
 
@@ -17,26 +18,23 @@ using namespace lv::script;
 
 class Code {
   public:
-    void op(uint8_t opcode) { bytes.push_back(opcode); }
+    void op(uint8_t opcode) { bytes.put_u8(opcode); }
     void op(uint8_t opcode, int32_t value) {
         op(opcode);
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        bytes.put_i32(value);
     }
     void label(int32_t number) { labels.push_back({number, static_cast<int32_t>(bytes.size())}); }
     std::vector<uint8_t> finish() {
-        std::vector<uint8_t> out = bytes;
-        auto u32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        };
+        persist::ByteWriter out = bytes;
         for (const auto& l : labels) {
-            u32(static_cast<uint32_t>(l.label));
-            u32(static_cast<uint32_t>(l.offset));
+            out.put_i32(l.label);
+            out.put_i32(l.offset);
         }
-        u32(static_cast<uint32_t>(bytes.size()));
-        out.push_back(0);
-        return out;
+        out.put_u32(static_cast<uint32_t>(bytes.size()));
+        out.put_u8(0);
+        return out.take();
     }
-    std::vector<uint8_t> bytes;
+    persist::ByteWriter bytes;
     std::vector<LabelEntry> labels;
 };
 
@@ -75,8 +73,8 @@ struct Fixture {
     // One pass from label 0 to END, as the tick would run it.
     void run() {
         engine.script.jump_to_label(0);
-        reset_interpreter(engine);
-        dispatch_next(engine);
+        lv::game::reset_interpreter(engine);
+        lv::game::dispatch_next(engine);
         while (!engine.current_mode(engine)) {
         }
     }

@@ -1,5 +1,6 @@
 #include "animation.h"
 
+#include "authoring/anime_frame_keys.h"
 #include "canvas.h"
 #include "scenery.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/data_file.h"
+#include "persist/byte_reader.h"
 
 namespace lv::audio {
 
@@ -12,13 +13,6 @@ namespace {
 
 // Larger files are not music; reading them whole would only waste memory.
 constexpr uint64_t kMaxFileSize = 64u << 20;
-
-uint32_t be32(const uint8_t* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
-uint16_t be16(const uint8_t* p) {
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
 
 }  // namespace
 
@@ -43,13 +37,13 @@ bool MidiSequencer::load_bytes(std::span<const uint8_t> bytes) {
     // "MThd", a length that is not trusted (the header is six bytes), format, tracks,
     // division.
     if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return false;
-    format_ = be16(&bytes[8]);
-    const uint16_t count = be16(&bytes[10]);
-    division_ = be16(&bytes[12]);
+    format_ = persist::load_u16_be(&bytes[8]);
+    const uint16_t count = persist::load_u16_be(&bytes[10]);
+    division_ = persist::load_u16_be(&bytes[12]);
     std::size_t pos = 14;
     std::vector<MidiTrack> tracks;
     for (uint16_t i = 0; i < count && bytes.size() - pos >= 8; ++i) {
-        uint32_t length = be32(&bytes[pos + 4]);
+        uint32_t length = persist::load_u32_be(&bytes[pos + 4]);
         pos += 8;
         std::size_t n = std::min<std::size_t>(length, bytes.size() - pos);
         MidiTrack track;

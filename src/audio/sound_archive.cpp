@@ -1,41 +1,49 @@
 #include "audio/sound_archive.h"
 
 #include <cstring>
+#include <utility>
 
 #include "audio/data_file.h"
+#include "persist/byte_reader.h"
 
 namespace lv::audio {
 
-namespace {
-
-uint32_t le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+bool SoundArchive::fail(std::string why) {
+    error_ = std::move(why);
+    return false;
 }
 
-}  // namespace
-
 bool SoundArchive::open(const std::string& path, int first_entry) {
+    error_.clear();
     DataFile file;
-    if (!file.open(path)) return false;
+    if (!file.open(path)) return fail("cannot open " + path);
     uint8_t header[kMagicSize + 4];
-    if (!file.read_exact(header, sizeof header)) return false;
-    if (std::memcmp(header, kMagic, kMagicSize) != 0) return false;
-    const uint32_t count = le32(header + kMagicSize);
-    if (count == 0 || first_entry <= 0 || count < static_cast<uint32_t>(first_entry)) return false;
+    if (!file.read_exact(header, sizeof header) || std::memcmp(header, kMagic, kMagicSize) != 0)
+        return fail("not a sound archive (no \"SOUNDDATE \" header)");
+    const uint32_t count = persist::load_u32(header + kMagicSize);
+    if (count == 0) return fail("sound archive holds no entries");
+    if (first_entry <= 0 || count < static_cast<uint32_t>(first_entry))
+        return fail("no entry " + std::to_string(first_entry) + " among " + std::to_string(count));
     // Every record takes at least 8 bytes: a count the file cannot hold is damage.
     uint64_t remaining = file.size() - sizeof header;
-    if (count > remaining / 8) return false;
+    if (count > remaining / 8)
+        return fail("entry count " + std::to_string(count) + " does not fit the file");
 
     std::vector<SoundEntry> list(count);
-    for (auto& entry : list) {
+    for (uint32_t i = 0; i < count; ++i) {
+        auto past_end = [&](const char* what) {
+            return fail(what + std::to_string(i + 1) + " runs past the end of the file");
+        };
+        SoundEntry& entry = list[i];
         uint8_t record[8];
-        if (remaining < 8 || !file.read_exact(record, 8)) return false;
+        if (remaining < 8 || !file.read_exact(record, 8)) return past_end("record ");
         remaining -= 8;
-        entry.offset = le32(record);
-        uint32_t length = le32(record + 4);
-        if (length > remaining) return false;
+        entry.offset = persist::load_u32(record);
+        const uint32_t length = persist::load_u32(record + 4);
+        if (length > remaining) return past_end("name of record ");
         entry.name.resize(length);
-        if (length && !file.read_exact(entry.name.data(), length)) return false;
+        if (length && !file.read_exact(entry.name.data(), length))
+            return past_end("name of record ");
         remaining -= length;
     }
     entries_ = std::move(list);

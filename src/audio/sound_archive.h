@@ -24,8 +24,9 @@ class SoundArchive {
 
     // Reads the index of `path` and makes `first_entry` current. On failure (missing
     // file, wrong magic, N = 0 or below `first_entry`, records running past the end of
-    // the file) the previous index is kept.
+    // the file) the previous index is kept and error_text() says why.
     bool open(const std::string& path, int first_entry);
+    const std::string& error_text() const { return error_; }
 
     // The first entry whose name begins with `name` (over the length of `name`). No
     // match: current becomes 1, the offset stays, false.
@@ -42,9 +43,12 @@ class SoundArchive {
     bool empty() const { return entries_.empty(); }
 
   private:
+    bool fail(std::string why);
+
     std::vector<SoundEntry> entries_;
     int current_ = -1;
     uint32_t offset_ = 0;
+    std::string error_;
 };
 
 }  // namespace lv::audio

@@ -3,30 +3,28 @@
 #include <algorithm>
 #include <cstring>
 
+#include "persist/byte_reader.h"
+
 namespace lv::audio {
 
 namespace {
 
-uint32_t le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+using persist::load_u16;
+using persist::load_u32;
 
 // The "fmt " body: 16 bytes at least; formats other than PCM carry a count of extra bytes.
 bool parse_format(const uint8_t* body, uint32_t size, WaveFormat& format) {
     if (size < 16) return false;
-    format.format_tag = le16(body);
-    format.channels = le16(body + 2);
-    format.samples_per_second = le32(body + 4);
-    format.average_bytes_per_second = le32(body + 8);
-    format.block_align = le16(body + 12);
-    format.bits_per_sample = le16(body + 14);
+    format.format_tag = load_u16(body);
+    format.channels = load_u16(body + 2);
+    format.samples_per_second = load_u32(body + 4);
+    format.average_bytes_per_second = load_u32(body + 8);
+    format.block_align = load_u16(body + 12);
+    format.bits_per_sample = load_u16(body + 14);
     format.extra.clear();
     if (format.format_tag != 1) {
         if (size < 18) return false;
-        uint16_t extra = le16(body + 16);
+        uint16_t extra = load_u16(body + 16);
         if (extra > size - 18) return false;
         format.extra.assign(body + 18, body + 18 + extra);
     }
@@ -45,14 +43,14 @@ bool WaveFileReader::open(const std::string& file_name) {
         close();
         return false;
     }
-    riff_end_ = std::min<uint64_t>(8 + static_cast<uint64_t>(le32(header + 4)), file_.size());
+    riff_end_ = std::min<uint64_t>(8 + static_cast<uint64_t>(load_u32(header + 4)), file_.size());
     // Find "fmt " inside the RIFF chunk.
     uint64_t pos = 12;
     bool have_format = false;
     while (pos + 8 <= riff_end_) {
         uint8_t chunk[8];
         if (!file_.seek(pos) || !file_.read_exact(chunk, 8)) break;
-        uint32_t size = le32(chunk + 4);
+        uint32_t size = load_u32(chunk + 4);
         if (pos + 8 + size > riff_end_) break;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             std::vector<uint8_t> body(size);
@@ -77,7 +75,7 @@ bool WaveFileReader::start_data() {
     while (pos + 8 <= riff_end_) {
         uint8_t chunk[8];
         if (!file_.seek(pos) || !file_.read_exact(chunk, 8)) return false;
-        uint32_t size = le32(chunk + 4);
+        uint32_t size = load_u32(chunk + 4);
         if (std::memcmp(chunk, "data", 4) == 0) {
             // A data chunk cut short by the end of the file holds what is there.
             uint64_t available = riff_end_ - (pos + 8);
@@ -106,11 +104,11 @@ bool WaveFileReader::parse(const uint8_t* bytes, std::size_t size, WaveFormat& f
                            std::size_t& data_offset, uint32_t& data_size) {
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return false;
-    const uint64_t end = std::min<uint64_t>(8 + static_cast<uint64_t>(le32(bytes + 4)), size);
+    const uint64_t end = std::min<uint64_t>(8 + static_cast<uint64_t>(load_u32(bytes + 4)), size);
     bool have_format = false, have_data = false;
     uint64_t pos = 12;
     while (pos + 8 <= end && !(have_format && have_data)) {
-        uint32_t chunk_size = le32(bytes + pos + 4);
+        uint32_t chunk_size = load_u32(bytes + pos + 4);
         uint64_t body = pos + 8;
         uint64_t available = end - body;
         if (std::memcmp(bytes + pos, "fmt ", 4) == 0 && !have_format) {

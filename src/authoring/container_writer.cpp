@@ -7,13 +7,11 @@
 #include <random>
 #include <stdexcept>
 
+#include "persist/byte_writer.h"
+
 namespace lv::compression {
 
 namespace {
-
-void put_le32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // Header with filler, followed by `payload_room` bytes for the payload.
 std::vector<uint8_t> start_block(uint32_t format_id, std::span<const uint8_t> input,
@@ -24,8 +22,8 @@ std::vector<uint8_t> start_block(uint32_t format_id, std::span<const uint8_t> in
         crc32(0L, input.data(), static_cast<uInt>(std::min<size_t>(input.size(), UINT_MAX)));
     std::minstd_rand random(static_cast<uint32_t>(seed) + 1);
     for (size_t i = 8; i < kHeaderSize; ++i) block[i] = static_cast<uint8_t>(random() >> 8);
-    put_le32(block.data(), format_id);
-    put_le32(block.data() + 4, static_cast<uint32_t>(input.size()));
+    persist::store_u32(block.data(), format_id);
+    persist::store_u32(block.data() + 4, static_cast<uint32_t>(input.size()));
     return block;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "persist/byte_writer.h"
 #include "persist/file_contents.h"
 
 namespace lv::authoring {
@@ -12,15 +13,6 @@ constexpr uint32_t kMaxDelta = 0x0FFFFFFF;
 
 uint8_t status(uint8_t kind, uint8_t channel) {
     return static_cast<uint8_t>(kind | (channel & 0x0F));
-}
-
-void put_u32_be(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void put_u16_be(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
 }
 
 }  // namespace
@@ -97,11 +89,12 @@ bool build_midi_file(const std::vector<MidiTrackWriter>& tracks, const MidiFileO
         error = "track count or division out of range";
         return false;
     }
-    std::vector<uint8_t> file{'M', 'T', 'h', 'd'};
-    put_u32_be(file, 6);
-    put_u16_be(file, options.format);
-    put_u16_be(file, static_cast<uint16_t>(tracks.size()));
-    put_u16_be(file, options.division);
+    persist::ByteWriter file;
+    file.put_bytes("MThd", 4);
+    file.put_u32_be(6);
+    file.put_u16_be(options.format);
+    file.put_u16_be(static_cast<uint16_t>(tracks.size()));
+    file.put_u16_be(options.division);
     for (size_t t = 0; t < tracks.size(); ++t) {
         std::vector<MidiTrackWriter::Event> events = tracks[t].events();
         std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
@@ -143,11 +136,11 @@ bool build_midi_file(const std::vector<MidiTrackWriter>& tracks, const MidiFileO
             return false;
         }
         body.insert(body.end(), {0xFF, 0x2F, 0x00});
-        file.insert(file.end(), {'M', 'T', 'r', 'k'});
-        put_u32_be(file, static_cast<uint32_t>(body.size()));
-        file.insert(file.end(), body.begin(), body.end());
+        file.put_bytes("MTrk", 4);
+        file.put_u32_be(static_cast<uint32_t>(body.size()));
+        file.put_bytes(body);
     }
-    out = std::move(file);
+    out = file.take();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "persist/byte_writer.h"
 #include "persist/shift_jis.h"
 #include "script/instruction_set.h"
 
@@ -137,10 +138,6 @@ std::optional<SourceError> tokenize(std::string_view line, std::vector<Token>& t
     return std::nullopt;
 }
 
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 struct Entry {
     int32_t label;
     int32_t offset;
@@ -179,14 +176,14 @@ class Assembler {
                                           " " + std::to_string(use.label) + ": no such label");
 
         const uint32_t table = static_cast<uint32_t>(code_.size());
-        result.data = std::move(code_);
         for (const auto& e : entries_) {
-            put_u32(result.data, static_cast<uint32_t>(e.label));
-            put_u32(result.data, static_cast<uint32_t>(e.offset));
+            code_.put_i32(e.label);
+            code_.put_i32(e.offset);
         }
-        result.data.insert(result.data.end(), padding_.begin(), padding_.end());
-        put_u32(result.data, table);
-        result.data.push_back(tail_);
+        code_.put_bytes(padding_);
+        code_.put_u32(table);
+        code_.put_u8(tail_);
+        result.data = code_.take();
         return result;
     }
 
@@ -211,7 +208,7 @@ class Assembler {
             if (args.empty()) return SourceError{".byte needs at least one value"};
             if (auto err = numbers(args, 1, args.size(), -128, 255, ".byte", values.data()))
                 return err;
-            for (int64_t v : values) code_.push_back(static_cast<uint8_t>(v));
+            for (int64_t v : values) code_.put_u8(static_cast<uint8_t>(v));
             return std::nullopt;
         }
         if (head == ".entry") {
@@ -267,10 +264,9 @@ class Assembler {
         if (t.type != Token::Type::String) return SourceError{what + " must be a string"};
         if (t.text.empty()) return SourceError{what + ": a string cannot be empty"};
         if (t.text.size() > 0xFFFF) return SourceError{what + ": a string is too long"};
-        code_.push_back(static_cast<uint8_t>(t.text.size()));
-        code_.push_back(static_cast<uint8_t>(t.text.size() >> 8));
-        code_.insert(code_.end(), t.text.begin(), t.text.end());
-        code_.push_back(0);
+        code_.put_u16(static_cast<uint16_t>(t.text.size()));
+        code_.put_bytes(t.text.data(), t.text.size());
+        code_.put_u8(0);
         return std::nullopt;
     }
 
@@ -284,7 +280,7 @@ class Assembler {
             return SourceError{name + " takes " + std::to_string(fixed) +
                                (has_list ? " operand(s) and then strings" : " operand(s)") +
                                ", not " + std::to_string(args.size())};
-        code_.push_back(info.opcode);
+        code_.put_u8(info.opcode);
         for (size_t i = 0; i < fixed; ++i) {
             const std::string what = name + " operand " + std::to_string(i + 1);
             int64_t v = 0;
@@ -292,12 +288,12 @@ class Assembler {
                 case OperandKind::Byte:
                 case OperandKind::SignedByte:
                     if (auto err = numbers({args[i]}, 1, 1, -128, 255, what, &v)) return err;
-                    code_.push_back(static_cast<uint8_t>(v));
+                    code_.put_u8(static_cast<uint8_t>(v));
                     break;
                 case OperandKind::Int:
                     if (auto err = numbers({args[i]}, 1, 1, INT32_MIN, UINT32_MAX, what, &v))
                         return err;
-                    put_u32(code_, static_cast<uint32_t>(v));
+                    code_.put_u32(static_cast<uint32_t>(v));
                     if (info.opcode == script::op::GotoLabel ||
                         info.opcode == script::op::CallLabel)
                         jumps_.push_back({line_no, name, static_cast<int32_t>(v)});
@@ -312,7 +308,7 @@ class Assembler {
         if (has_list) {
             const size_t n = args.size() - fixed;
             if (n > 255) return SourceError{name + ": at most 255 strings"};
-            code_.push_back(static_cast<uint8_t>(n));
+            code_.put_u8(static_cast<uint8_t>(n));
             for (size_t i = fixed; i < args.size(); ++i)
                 if (auto err =
                         string_operand(args[i], name + " string " + std::to_string(i - fixed + 1)))
@@ -321,7 +317,7 @@ class Assembler {
         return std::nullopt;
     }
 
-    std::vector<uint8_t> code_;
+    persist::ByteWriter code_;
     std::vector<Entry> entries_;
     std::vector<uint8_t> padding_;
     std::vector<JumpUse> jumps_;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "persist/byte_reader.h"
 #include "persist/shift_jis.h"
 #include "script/instruction_set.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 using script::InstructionInfo;
 using script::OperandKind;
-
-uint32_t u32_at(std::span<const uint8_t> d, size_t at) {
-    return static_cast<uint32_t>(d[at]) | static_cast<uint32_t>(d[at + 1]) << 8 |
-           static_cast<uint32_t>(d[at + 2]) << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
-}
 
 std::string hex_byte(uint8_t b) {
     char buf[8];
@@ -102,7 +98,7 @@ std::optional<std::string> decode(std::span<const uint8_t> d, uint32_t p, uint32
     };
     auto string_at = [&](std::string& out) -> bool {
         if (limit - at < 2) return false;
-        const uint32_t length = d[at] | static_cast<uint32_t>(d[at + 1]) << 8;
+        const uint32_t length = persist::load_u16(d.data() + at);
         if (length == 0 || limit - at < length + 3 || d[at + 2 + length] != 0) return false;
         out = quote(std::string_view(reinterpret_cast<const char*>(d.data() + at + 2), length));
         at += length + 3;
@@ -124,7 +120,7 @@ std::optional<std::string> decode(std::span<const uint8_t> d, uint32_t p, uint32
             case OperandKind::Int:
                 if (limit - at < 4) return std::nullopt;
                 separate();
-                text += std::to_string(static_cast<int32_t>(u32_at(d, at)));
+                text += std::to_string(persist::load_i32(d.data() + at));
                 at += 4;
                 break;
             case OperandKind::String: {
@@ -160,7 +156,7 @@ ScenarioDisassembly disassemble_scenario(std::span<const uint8_t> d, Disassembly
         return result;
     }
     const size_t end_of_table = d.size() - 5;
-    const uint32_t table = u32_at(d, end_of_table);
+    const uint32_t table = persist::load_u32(d.data() + end_of_table);
     if (table > end_of_table) {
         result.error = "the label table offset " + std::to_string(table) +
                        " lies outside the data (" + std::to_string(d.size()) + " bytes)";
@@ -174,8 +170,8 @@ ScenarioDisassembly disassemble_scenario(std::span<const uint8_t> d, Disassembly
     std::vector<Entry> entries(count);
     bool in_order = true;
     for (size_t i = 0; i < count; ++i) {
-        entries[i].label = static_cast<int32_t>(u32_at(d, table + i * 8));
-        entries[i].offset = static_cast<int32_t>(u32_at(d, table + i * 8 + 4));
+        entries[i].label = persist::load_i32(d.data() + table + i * 8);
+        entries[i].offset = persist::load_i32(d.data() + table + i * 8 + 4);
         if (entries[i].offset < 0 || static_cast<uint32_t>(entries[i].offset) > table)
             in_order = false;
         else if (i > 0 && entries[i].offset < entries[i - 1].offset)

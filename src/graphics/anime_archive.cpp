@@ -7,6 +7,7 @@
 
 #include "graphics/picture.h"
 #include "graphics/picture_block.h"
+#include "persist/byte_reader.h"
 #include "persist/compression.h"
 
 namespace lv::graphics {
@@ -23,10 +24,6 @@ constexpr uint32_t kMinHeaderBytes = 4 + 7 * 4 + 3 * 4;
 constexpr uint32_t kMaxNameLength = 4096;
 constexpr uint32_t kFrameEntryBytes = 20;
 constexpr uint32_t kPartHeadBytes = 20;  // rect and block offset
-
-uint32_t le32(const uint8_t* b) {
-    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
 
 // Reads the table front to back through a buffer, never past the file's size.
 class TableReader {
@@ -55,7 +52,7 @@ class TableReader {
     bool u32(uint32_t& v) {
         uint8_t b[4];
         if (!read(b, 4)) return false;
-        v = le32(b);
+        v = persist::load_u32(b);
         return true;
     }
     // A count followed by that many 32-bit values; the count must fit what is left.
@@ -211,59 +208,73 @@ bool AnimeArchive::read_at(uint32_t offset, void* out, uint32_t count) {
     return file_.read(out, count) == count;
 }
 
-bool AnimeArchive::load_part(int entry, int part, Picture& picture,
-                             std::vector<AnimeFrameEntry>& frames) {
+std::string AnimeArchive::load_error_prefix(int entry) const {
+    return "animation archive " + path_ + ", animation " + std::to_string(entry) + ": ";
+}
+
+bool AnimeArchive::read_part_record(int entry, int part, AnimePartRecord& record) {
     error_.clear();
     if (entry < 0 || static_cast<size_t>(entry) >= entries_.size()) return false;
     const AnimeHeader& h = entries_[static_cast<size_t>(entry)];
     if (part < 0 || static_cast<uint32_t>(part) >= h.part_count) return false;
-    const std::string where =
-        "animation archive " + path_ + ", animation " + std::to_string(entry) + ": ";
+    const std::string prefix = load_error_prefix(entry);
 
     // The whole part table must lie inside the file: 64-bit sums, as the counts are the
     // archive's own.
     if (!part_table_fits(h, file_size_))
-        return fail_load(where + "part table lies outside the file");
-    const uint64_t record = part_record_bytes(h);
+        return fail_load(prefix + "part table lies outside the file");
+    const uint64_t record_bytes = part_record_bytes(h);
 
     // The table is read for every part, as the game does; only this part is kept.
-    const uint64_t at = uint64_t{h.parts_offset} + record * static_cast<uint32_t>(part);
-    std::vector<uint8_t> raw(static_cast<size_t>(record));
-    if (!read_at(static_cast<uint32_t>(at), raw.data(), static_cast<uint32_t>(record)))
-        return fail_load(where + "part table cannot be read");
-    const int32_t l = static_cast<int32_t>(le32(raw.data()));
-    const int32_t t = static_cast<int32_t>(le32(raw.data() + 4));
-    const int32_t r = static_cast<int32_t>(le32(raw.data() + 8));
-    const int32_t b = static_cast<int32_t>(le32(raw.data() + 12));
-    const uint32_t data_offset = le32(raw.data() + 16);
+    const uint64_t at = uint64_t{h.parts_offset} + record_bytes * static_cast<uint32_t>(part);
+    std::vector<uint8_t> raw(static_cast<size_t>(record_bytes));
+    if (!read_at(static_cast<uint32_t>(at), raw.data(), static_cast<uint32_t>(record_bytes)))
+        return fail_load(prefix + "part table cannot be read");
+    // The record's size was checked above: every read below succeeds.
+    persist::ByteReader in(raw);
+    const int32_t l = *in.read_i32(), t = *in.read_i32(), r = *in.read_i32(), b = *in.read_i32();
+    const uint32_t data_offset = *in.read_u32();
     if (!valid_rect(l, t, r, b))
-        return fail_load(where + "part " + std::to_string(part) + " has a bad rectangle");
+        return fail_load(prefix + "part " + std::to_string(part) + " has a bad rectangle");
     std::vector<AnimeFrameEntry> list(h.frame_count);
-    for (uint32_t k = 0; k < h.frame_count; ++k) {
-        const uint8_t* f = raw.data() + kPartHeadBytes + size_t{kFrameEntryBytes} * k;
-        list[k] = {le32(f), le32(f + 4), static_cast<int32_t>(le32(f + 8)),
-                   static_cast<int32_t>(le32(f + 12)), le32(f + 16)};
+    for (AnimeFrameEntry& f : list) {
+        f.reserved = *in.read_u32();
+        f.visible = *in.read_u32();
+        f.x = *in.read_i32();
+        f.y = *in.read_i32();
+        f.alpha = *in.read_u32();
     }
 
     uint8_t length_bytes[4];
     if (!read_at(data_offset, length_bytes, 4))
-        return fail_load(where + "picture block of part " + std::to_string(part) +
+        return fail_load(prefix + "picture block of part " + std::to_string(part) +
                          " lies outside the file");
-    const uint32_t n = le32(length_bytes);
+    const uint32_t n = persist::load_u32(length_bytes);
     if (n > file_size_ - data_offset - 4)
-        return fail_load(where + "picture block of part " + std::to_string(part) +
+        return fail_load(prefix + "picture block of part " + std::to_string(part) +
                          " runs past the end of the file");
-    std::vector<uint8_t> block(n);
-    if (!read_at(data_offset + 4, block.data(), n))
-        return fail_load(where + "picture block cannot be read");
+    record = {{l, t, r, b}, data_offset, n, std::move(list)};
+    return true;
+}
 
-    const uint64_t expected = static_cast<uint64_t>(r - l) * static_cast<uint64_t>(b - t) * 4;
+bool AnimeArchive::load_part(int entry, int part, Picture& picture,
+                             std::vector<AnimeFrameEntry>& frames) {
+    AnimePartRecord record;
+    if (!read_part_record(entry, part, record)) return false;
+    std::vector<uint8_t> block(record.block_length);
+    if (!read_at(record.block_offset + 4, block.data(), record.block_length))
+        return fail_load(load_error_prefix(entry) + "picture block cannot be read");
+
+    const PixelRect& rect = record.rect;
+    const uint64_t expected =
+        static_cast<uint64_t>(rect.width()) * static_cast<uint64_t>(rect.height()) * 4;
     std::vector<uint32_t> pixels;
     std::string error;
     if (!decode_picture_block(block, expected, pixels, error)) return fail_load(error);
-    if (!picture.assign({l, t, r, b}, h.word0, h.word1, std::move(pixels)))
+    const AnimeHeader& h = entries_[static_cast<size_t>(entry)];
+    if (!picture.assign(rect, h.word0, h.word1, std::move(pixels)))
         return fail_load(compression::kUnspecified);
-    frames = std::move(list);
+    frames = std::move(record.frames);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/surface.h"
 #include "persist/file_handle.h"
 
 namespace lv::graphics {
@@ -49,6 +50,14 @@ struct AnimeHeader {
     std::vector<uint32_t> frame_times;  // 10 ms units
     std::vector<uint32_t> second_list;
     std::vector<uint32_t> third_list;
+};
+
+// One part's record in its animation's part table, and where its picture block lies.
+struct AnimePartRecord {
+    PixelRect rect;
+    uint32_t block_offset = 0;  // of the block's length word
+    uint32_t block_length = 0;  // bytes of compression container after the length word
+    std::vector<AnimeFrameEntry> frames;
 };
 
 class AnimeArchive {
@@ -79,6 +88,9 @@ class AnimeArchive {
     // the indices are out of range or the part is damaged; error_text() then says why
     // and the reporter (if any) is given the text.
     bool load_part(int entry, int part, Picture& picture, std::vector<AnimeFrameEntry>& frames);
+    // The first half of load_part, for tools: the part's record and the bounds of its
+    // picture block, which is not read. Fails, and reports, as load_part does.
+    bool read_part_record(int entry, int part, AnimePartRecord& record);
 
     const std::string& error_text() const { return error_; }
     // Called with the text when a part is damaged; the engine shows it in a message box.
@@ -89,6 +101,7 @@ class AnimeArchive {
   private:
     bool fail_open(std::string why);
     bool fail_load(std::string text);
+    std::string load_error_prefix(int entry) const;
     bool read_at(uint32_t offset, void* out, uint32_t count);
 
     persist::FileHandle file_;

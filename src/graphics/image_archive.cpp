@@ -7,6 +7,7 @@
 #include "graphics/interface_names.h"
 #include "graphics/picture.h"
 #include "graphics/picture_block.h"
+#include "persist/byte_reader.h"
 #include "persist/compression.h"
 
 namespace lv::graphics {
@@ -47,7 +48,7 @@ class TableReader {
     bool read_u32(uint32_t& v) {
         uint8_t b[4];
         if (!read(b, 4)) return false;
-        v = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+        v = persist::load_u32(b);
         return true;
     }
     bool read_inverted(std::string& text, uint32_t length) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "persist/byte_reader.h"
 #include "persist/file_handle.h"
 
 namespace lv::graphics {
@@ -25,8 +26,7 @@ bool TransitionMask::load(const std::string& path) {
         clear();
         return false;
     }
-    const uint32_t length = uint32_t{header[12]} | uint32_t{header[13]} << 8 |
-                            uint32_t{header[14]} << 16 | uint32_t{header[15]} << 24;
+    const uint32_t length = persist::load_u32(header + 12);
     if (got < sizeof header || length > kMaxLength) {
         clear();
         return false;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "persist/byte_reader.h"
+
 namespace lv::compression {
 
 namespace {
@@ -125,18 +127,13 @@ std::vector<uint8_t> decode_bzip2(std::span<const uint8_t> payload, uint32_t dec
 using Decoder = std::vector<uint8_t> (*)(std::span<const uint8_t>, uint32_t);
 constexpr Decoder kDecoders[4] = {decode_stored, decode_zlib, decode_bzip2, decode_stored};
 
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 }  // namespace
 
 CompressionHeader read_header(std::span<const uint8_t> block) {
     if (block.size() < kHeaderSize) throw compression_error(kNoHeader);
     CompressionHeader h;
-    h.format_id = le32(block.data());
-    h.decoded_size = le32(block.data() + 4);
+    h.format_id = persist::load_u32(block.data());
+    h.decoded_size = persist::load_u32(block.data() + 4);
     std::memcpy(h.filler.data(), block.data() + 8, h.filler.size());
     return h;
 }

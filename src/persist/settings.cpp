@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "persist/byte_reader.h"
+#include "persist/byte_writer.h"
+
 namespace lv::persist {
 
 namespace {
@@ -10,10 +13,7 @@ namespace {
 struct Out {
     SettingsBlock& b;
     void u8(size_t off, uint8_t v) { b[off] = v; }
-    void i32(size_t off, int32_t v) {
-        const auto u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) b[off + i] = static_cast<uint8_t>(u >> (8 * i));
-    }
+    void i32(size_t off, int32_t v) { store_u32(&b[off], static_cast<uint32_t>(v)); }
     template <typename T, size_t N>
     void raw(size_t off, const std::array<T, N>& a) {
         static_assert(sizeof(T) == 1);
@@ -24,11 +24,7 @@ struct Out {
 struct In {
     const SettingsBlock& b;
     uint8_t u8(size_t off) const { return b[off]; }
-    int32_t i32(size_t off) const {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(b[off + i]) << (8 * i);
-        return static_cast<int32_t>(u);
-    }
+    int32_t i32(size_t off) const { return load_i32(&b[off]); }
     template <typename T, size_t N>
     void raw(size_t off, std::array<T, N>& a) const {
         static_assert(sizeof(T) == 1);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "persist/byte_reader.h"
+
 namespace lv::persist {
 
 namespace {
@@ -104,8 +106,7 @@ std::string sjis_to_utf8_lossy(std::string_view sjis) {
 std::optional<char32_t> sjis_char_to_unicode(std::string_view ch) {
     const std::optional<std::string> utf32 = to_utf32().convert(ch);
     if (!utf32 || utf32->size() != 4) return std::nullopt;
-    const auto* b = reinterpret_cast<const unsigned char*>(utf32->data());
-    return static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<char32_t>(load_u32(reinterpret_cast<const uint8_t*>(utf32->data())));
 }
 
 }  // namespace lv::persist

@@ -3,19 +3,11 @@
 #include <cstring>
 #include <utility>
 
+#include "persist/byte_reader.h"
 #include "persist/compression.h"
 #include "persist/file_handle.h"
 
 namespace lv::script {
-
-namespace {
-
-uint32_t u32_at(const std::vector<uint8_t>& d, size_t at) {
-    return static_cast<uint32_t>(d[at]) | static_cast<uint32_t>(d[at + 1]) << 8 |
-           static_cast<uint32_t>(d[at + 2]) << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
-}
-
-}  // namespace
 
 bool ScriptReader::fail(std::string message) {
     error_ = std::move(message);
@@ -27,7 +19,7 @@ bool ScriptReader::load_decoded(std::vector<uint8_t> data) {
     const size_t d = data.size();
     if (d <= 1) return fail("the scenario is empty");
     if (d < 5) return fail("the scenario is too short to hold a label table offset");
-    const uint32_t table = u32_at(data, d - 5);
+    const uint32_t table = persist::load_u32(data.data() + d - 5);
     if (table > d - 5)
         return fail("the label table offset " + std::to_string(table) +
                     " lies outside the scenario (" + std::to_string(d) + " bytes)");
@@ -37,8 +29,8 @@ bool ScriptReader::load_decoded(std::vector<uint8_t> data) {
     std::vector<LabelEntry> labels(count);
     for (size_t i = 0; i < count; ++i) {
         const size_t at = table + i * 8;
-        labels[i].label = static_cast<int32_t>(u32_at(data, at));
-        labels[i].offset = static_cast<int32_t>(u32_at(data, at + 4));
+        labels[i].label = persist::load_i32(data.data() + at);
+        labels[i].offset = persist::load_i32(data.data() + at + 4);
         if (labels[i].offset < 0 || static_cast<uint32_t>(labels[i].offset) > table)
             return fail("label " + std::to_string(labels[i].label) + " (entry " +
                         std::to_string(i) + ") points at offset " +
@@ -101,14 +93,14 @@ uint8_t ScriptReader::read_byte() {
 
 int32_t ScriptReader::read_int() {
     if (!available(4)) return 0;
-    const int32_t v = static_cast<int32_t>(u32_at(data_, position_));
+    const int32_t v = persist::load_i32(data_.data() + position_);
     advance(4);
     return v;
 }
 
 bool ScriptReader::read_string(std::string& out) {
     if (!available(2)) return false;
-    const uint32_t length = data_[position_] | static_cast<uint32_t>(data_[position_ + 1]) << 8;
+    const uint32_t length = persist::load_u16(data_.data() + position_);
     if (length == 0) return false;
     if (code_end_ - position_ < length + 3) {
         overrun_ = true;

@@ -12,6 +12,7 @@
 #include "graphics/animation_player.h"
 #include "graphics/picture.h"
 #include "graphics/surface.h"
+#include "persist/byte_writer.h"
 #include "support/game_folder.h"
 
 namespace lv::graphics {
@@ -89,14 +90,21 @@ class AnimeArchiveTest : public ::testing::Test {
 TEST_F(AnimeArchiveTest, ReadsEveryFieldTheWriterWrote) {
     const std::vector<AnimeEntry> entries = sample_entries();
     const std::vector<uint8_t> bytes = build(entries);
-    authoring::AnimeArchiveInfo info;
-    std::string error;
-    ASSERT_TRUE(authoring::read_anime_archive(bytes, info, error)) << error;
 
     AnimeArchive archive;
     ASSERT_TRUE(archive.open(write(bytes))) << archive.error_text();
     ASSERT_EQ(archive.entry_count(), entries.size());
-    EXPECT_EQ(archive.offsets(), info.offsets);
+    // The writer's layout: the headers one after the other behind the offset table, each
+    // animation's part table behind the previous one's last block, its blocks behind it.
+    std::vector<uint32_t> header_offsets;
+    uint32_t at = 14 + 4 * static_cast<uint32_t>(entries.size());
+    for (const AnimeEntry& e : entries) {
+        header_offsets.push_back(at);
+        at += static_cast<uint32_t>(
+            4 + e.name.size() + 28 + 12 +
+            4 * (e.frame_times.size() + e.second_list.size() + e.third_list.size()));
+    }
+    EXPECT_EQ(archive.offsets(), header_offsets);
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE("animation " + std::to_string(i));
         const AnimeEntry& want = entries[i];
@@ -105,7 +113,8 @@ TEST_F(AnimeArchiveTest, ReadsEveryFieldTheWriterWrote) {
         EXPECT_EQ(h.word0, want.word0);
         EXPECT_EQ(h.word1, want.word1);
         EXPECT_EQ(h.part_count, want.parts.size());
-        EXPECT_EQ(h.parts_offset, info.entries[i].parts_offset);
+        EXPECT_EQ(h.parts_offset, at) << "behind what came before";
+        at = h.parts_offset + h.part_count * (20 + 20 * h.frame_count);
         EXPECT_EQ(h.frame_count, want.frame_times.size());
         EXPECT_EQ(h.reserved[0], want.reserved[0]);
         EXPECT_EQ(h.reserved[1], want.reserved[1]);
@@ -114,6 +123,11 @@ TEST_F(AnimeArchiveTest, ReadsEveryFieldTheWriterWrote) {
         EXPECT_EQ(h.third_list, want.third_list);
         for (size_t p = 0; p < want.parts.size(); ++p) {
             SCOPED_TRACE("part " + std::to_string(p));
+            AnimePartRecord record;
+            ASSERT_TRUE(archive.read_part_record(static_cast<int>(i), static_cast<int>(p), record))
+                << archive.error_text();
+            EXPECT_EQ(record.block_offset, at);
+            at = record.block_offset + 4 + record.block_length;
             Picture picture;
             std::vector<AnimeFrameEntry> frames;
             ASSERT_TRUE(
@@ -121,10 +135,12 @@ TEST_F(AnimeArchiveTest, ReadsEveryFieldTheWriterWrote) {
                 << archive.error_text();
             const AnimePart& part = want.parts[p];
             EXPECT_EQ(picture.rect(), part.rect);
+            EXPECT_EQ(record.rect, part.rect);
             EXPECT_EQ(picture.word0, want.word0);
             EXPECT_EQ(picture.word1, want.word1);
             ASSERT_EQ(picture.byte_size(), part.pixels.size() * 4);
             EXPECT_TRUE(std::equal(part.pixels.begin(), part.pixels.end(), picture.pixels()));
+            EXPECT_EQ(frames, record.frames);
             ASSERT_EQ(frames.size(), part.frames.size());
             for (size_t k = 0; k < frames.size(); ++k) {
                 const AnimeFrame& f = part.frames[k];
@@ -133,7 +149,11 @@ TEST_F(AnimeArchiveTest, ReadsEveryFieldTheWriterWrote) {
             }
         }
     }
+    EXPECT_EQ(at, bytes.size()) << "the last block ends the file";
     // Indices outside the archive or the animation's parts.
+    AnimePartRecord record;
+    EXPECT_FALSE(archive.read_part_record(3, 0, record));
+    EXPECT_FALSE(archive.read_part_record(1, 1, record));
     Picture picture;
     std::vector<AnimeFrameEntry> frames;
     EXPECT_FALSE(archive.load_part(3, 0, picture, frames));
@@ -245,14 +265,11 @@ TEST_F(AnimeArchiveTest, LoadsByNameAndAFailedLookupLeavesNothingToPlay) {
 // Little-endian store into a copy of the archive.
 void put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
     ASSERT_LE(at + 4, d.size());
-    for (int k = 0; k < 4; ++k) d[at + k] = static_cast<uint8_t>(v >> (8 * k));
+    persist::store_u32(d.data() + at, v);
 }
 
 TEST_F(AnimeArchiveTest, DamagedTablesRefuseTheOpen) {
     const std::vector<uint8_t> good = build(sample_entries());
-    authoring::AnimeArchiveInfo info;
-    std::string error;
-    ASSERT_TRUE(authoring::read_anime_archive(good, info, error));
     const size_t header0 = 14 + 4 * 3;      // first header: name length, then "LOGO_LONG"
     const size_t words0 = header0 + 4 + 9;  // word0 of the first header
     const size_t times0 = words0 + 28;      // frame time count of the first header
@@ -294,12 +311,12 @@ TEST_F(AnimeArchiveTest, DamagedTablesRefuseTheOpen) {
 
 TEST_F(AnimeArchiveTest, DamagedPartsFailTheirLoadWithAReportedReason) {
     const std::vector<uint8_t> good = build(sample_entries());
-    authoring::AnimeArchiveInfo info;
-    std::string error;
-    ASSERT_TRUE(authoring::read_anime_archive(good, info, error));
-    const auto& part0 = info.entries[0].parts[0];  // zlib
-    const size_t table0 = info.entries[0].parts_offset;
-    const size_t block0 = part0.data_offset;
+    AnimeArchive intact;
+    AnimePartRecord part0;  // zlib
+    ASSERT_TRUE(intact.open(write(good, "good.pcd"))) << intact.error_text();
+    ASSERT_TRUE(intact.read_part_record(0, 0, part0)) << intact.error_text();
+    const size_t table0 = intact.entries()[0].parts_offset;
+    const size_t block0 = part0.block_offset;
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> spoil;

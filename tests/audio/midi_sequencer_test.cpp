@@ -3,6 +3,8 @@
 #include "audio/midi_sequencer.h"
 
 #include "audio_test_support.h"
+#include "authoring/midi_writer.h"
+#include "persist/byte_writer.h"
 
 namespace lv::audio {
 namespace {
@@ -27,18 +29,18 @@ Bytes track(std::initializer_list<std::pair<uint32_t, Bytes>> events) {
 }
 
 Bytes smf(std::vector<Bytes> tracks, uint16_t division = 96) {
-    Bytes out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
-    out.push_back(static_cast<uint8_t>(tracks.size() >> 8));
-    out.push_back(static_cast<uint8_t>(tracks.size()));
-    out.push_back(static_cast<uint8_t>(division >> 8));
-    out.push_back(static_cast<uint8_t>(division));
+    persist::ByteWriter out;
+    out.put_bytes("MThd", 4);
+    out.put_u32_be(6);
+    out.put_u16_be(1);
+    out.put_u16_be(static_cast<uint16_t>(tracks.size()));
+    out.put_u16_be(division);
     for (const auto& t : tracks) {
-        Bytes header = {'M', 'T', 'r', 'k'};
-        for (int s = 24; s >= 0; s -= 8) header.push_back(static_cast<uint8_t>(t.size() >> s));
-        out.insert(out.end(), header.begin(), header.end());
-        out.insert(out.end(), t.begin(), t.end());
+        out.put_bytes("MTrk", 4);
+        out.put_u32_be(static_cast<uint32_t>(t.size()));
+        out.put_bytes(t);
     }
-    return out;
+    return out.take();
 }
 
 const Bytes kEnd = {0xFF, 0x2F, 0x00};
@@ -52,6 +54,19 @@ Bytes tempo(uint32_t us) {
 }
 uint32_t msg(uint8_t s, uint8_t a, uint8_t b) {
     return s | (a << 8) | (b << 16);
+}
+
+// What the authoring writer makes: a conductor track with the tempo and a track of two
+// notes on channel 2 with running status, so that note-offs are note-ons of velocity 0.
+Bytes written_file() {
+    authoring::MidiTrackWriter conductor, notes;
+    conductor.tempo(0, 500000);
+    notes.note(0, 96, 2, 60, 100);
+    notes.note(96, 96, 2, 64, 90);
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(authoring::build_midi_file({conductor, notes}, {1, 96, true}, out, error)) << error;
+    return out;
 }
 
 struct Rig {
@@ -125,6 +140,12 @@ TEST(MidiSequencer, TempoGivesTheLengthOfAQuarterNote) {
          smf({track({{0, tempo(500000)}, {96, {0x91, 50, 1}}, {0, kEnd}}),
               track({{48, {0x92, 40, 1}}, {48, {0x92, 41, 1}}, {0, kEnd}})}),
          {{250, msg(0x92, 40, 1)}, {500, msg(0x91, 50, 1)}, {500, msg(0x92, 41, 1)}}},
+        {"written by the authoring writer",
+         written_file(),
+         {{0, msg(0x92, 60, 100)},
+          {500, msg(0x92, 60, 0)},
+          {500, msg(0x92, 64, 90)},
+          {1000, msg(0x92, 64, 0)}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

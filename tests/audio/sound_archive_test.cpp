@@ -3,6 +3,7 @@
 
 #include "audio_test_support.h"
 #include "authoring/sound_archive_writer.h"
+#include "persist/byte_writer.h"
 
 namespace lv::audio {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(SoundArchiveTest, DamagedArchivesAreRefusedAndKeepThePreviousIndex) {
     auto good = archive_bytes({"aa", "bb"});
     auto with = [&](std::size_t at, uint32_t v) {
         auto b = good;
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        persist::store_u32(b.data() + at, v);
         return b;
     };
     auto magic = good;
@@ -104,17 +105,20 @@ TEST_F(SoundArchiveTest, DamagedArchivesAreRefusedAndKeepThePreviousIndex) {
         const char* name;
         std::vector<uint8_t> bytes;
         int first_entry;
+        const char* reason;  // part of error_text()
     };
     const Case cases[] = {
-        {"no space after SOUNDDATE", magic, 1},
-        {"count 0", with(10, 0), 1},
-        {"count beyond the file", with(10, 0x7FFFFFFF), 1},
-        {"count a little beyond the records", with(10, 200), 1},
-        {"name length beyond the file", with(18, 0xFFFFFF00), 1},
-        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 12), 1},
-        {"cut in a record", std::vector<uint8_t>(good.begin(), good.begin() + 25), 1},
-        {"first entry beyond the count", good, 3},
-        {"first entry 0", good, 0},
+        {"no space after SOUNDDATE", magic, 1, "not a sound archive"},
+        {"count 0", with(10, 0), 1, "no entries"},
+        {"count beyond the file", with(10, 0x7FFFFFFF), 1, "does not fit"},
+        {"count a little beyond the records", with(10, 200), 1, "does not fit"},
+        {"name length beyond the file", with(18, 0xFFFFFF00), 1, "name of record 1"},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 12), 1,
+         "not a sound archive"},
+        {"cut in a record", std::vector<uint8_t>(good.begin(), good.begin() + 25), 1,
+         "does not fit"},
+        {"first entry beyond the count", good, 3, "no entry 3"},
+        {"first entry 0", good, 0, "no entry 0"},
     };
     SoundArchive archive;
     ASSERT_TRUE(archive.open(write(archive_bytes({"keep1", "keep2", "keep3"}), "keep.vbd"), 1));
@@ -122,6 +126,7 @@ TEST_F(SoundArchiveTest, DamagedArchivesAreRefusedAndKeepThePreviousIndex) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(archive.open(write(c.bytes), c.first_entry));
+        EXPECT_NE(archive.error_text().find(c.reason), std::string::npos) << archive.error_text();
         ASSERT_EQ(archive.entries().size(), 3u);
         EXPECT_EQ(archive.entries()[0].name, "keep1");
         EXPECT_EQ(archive.current(), 2);
@@ -132,7 +137,7 @@ TEST_F(SoundArchiveTest, DamagedArchivesAreRefusedAndKeepThePreviousIndex) {
 TEST_F(SoundArchiveTest, OffsetsBeyondTheFileAreKeptForTheDecoderToRefuse) {
     // Offsets are only checked when an entry is played (the decoder finds no stream).
     auto bytes = archive_bytes({"a"});
-    bytes[14] = 0xFF, bytes[15] = 0xFF, bytes[16] = 0xFF, bytes[17] = 0x7F;
+    persist::store_u32(bytes.data() + 14, 0x7FFFFFFF);
     SoundArchive archive;
     ASSERT_TRUE(archive.open(write(bytes), 1));
     EXPECT_EQ(archive.current_offset(), 0x7FFFFFFFu);

@@ -1,9 +1,10 @@
-// pack-sound and unpack-sound: names stored as Shift-JIS, a round trip that gives the
-// same archive back, and clear errors for bad manifests.
-#include "authoring/sound_archive_writer.h"
-
+// pack-sound and unpack-sound: names stored as Shift-JIS and read back by the engine's
+// reader, a round trip that gives the same archive back, and clear errors for bad
+// manifests.
 #include "audio/sound_archive.h"
 #include "audio_test_support.h"
+#include "authoring/ogg_pages.h"
+#include "authoring/sound_archive_packer.h"
 
 namespace lv::authoring {
 namespace {
@@ -34,9 +35,8 @@ TEST(SoundArchiveWriter, PackStoresShiftJisNamesAndUnpackGivesTheSameArchiveBack
     ASSERT_GE(bytes.size(), archive.entries()[0].offset + tone.size());
     EXPECT_TRUE(std::equal(tone.begin(), tone.end(), bytes.begin() + archive.entries()[0].offset));
 
-    std::vector<SoundArchiveItem> items;
-    ASSERT_TRUE(read_sound_archive(bytes, items, error));
-    EXPECT_EQ(items[0].length, tone.size());
+    EXPECT_EQ(ogg_stream_length(std::span(bytes).subspan(archive.entries()[0].offset)), tone.size())
+        << "the stream ends at its end-of-stream page, where the next entry begins";
 
     ASSERT_TRUE(unpack_sound_archive(dir.file("a.vbd"), dir.file("out"), error)) << error;
     EXPECT_EQ(read_bytes(dir.file("out/0001.ogg")), tone);
@@ -70,6 +70,39 @@ TEST(SoundArchiveWriter, BadManifestsAreRefusedWithTheirReason) {
     std::string error;
     EXPECT_FALSE(unpack_sound_archive(dir.file("a.ogg"), dir.file("o"), error));
     EXPECT_NE(error.find("not a sound archive"), std::string::npos);
+}
+
+TEST(OggPages, StreamLengthEndsAtTheEndOfStreamPageOrTheLastWholePage) {
+    const auto tone = read_bytes(data_path("tone_stereo.ogg"));
+    const auto other = read_bytes(data_path("short_mono.ogg"));
+    ASSERT_TRUE(is_ogg_vorbis(tone));
+    std::vector<uint8_t> followed = tone;
+    followed.insert(followed.end(), other.begin(), other.end());
+    const std::vector<uint8_t> cut(tone.begin(), tone.end() - 1);
+    struct Case {
+        const char* what;
+        std::span<const uint8_t> data;
+        bool shorter;  // than the whole tone
+    };
+    const Case cases[] = {
+        {"the stream alone", tone, false},
+        {"another stream behind it", followed, false},
+        {"its last page cut short", cut, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t length = ogg_stream_length(c.data);
+        if (c.shorter) {
+            EXPECT_GT(length, 0u);
+            EXPECT_LT(length, tone.size());
+        } else {
+            EXPECT_EQ(length, tone.size());
+        }
+    }
+    const uint8_t text[] = "not an Ogg page, and longer than a page header";
+    EXPECT_EQ(ogg_stream_length(std::span(text)), 0u);
+    EXPECT_FALSE(is_ogg_vorbis(std::span(text)));
+    EXPECT_EQ(ogg_stream_length({}), 0u);
 }
 
 }  // namespace

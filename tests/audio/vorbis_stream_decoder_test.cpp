@@ -4,6 +4,7 @@
 
 #include <ogg/ogg.h>
 
+#include "audio/sound_archive.h"
 #include "audio_test_support.h"
 #include "authoring/sound_archive_writer.h"
 
@@ -51,11 +52,9 @@ std::string archive_of(const test::TempDir& dir, const std::vector<std::string>&
 }
 
 uint32_t entry_offset(const std::string& archive, int n) {
-    auto bytes = read_bytes(archive);
-    std::vector<authoring::SoundArchiveItem> items;
-    std::string error;
-    EXPECT_TRUE(authoring::read_sound_archive(bytes, items, error)) << error;
-    return items.at(n - 1).offset;
+    SoundArchive index;
+    EXPECT_TRUE(index.open(archive, n)) << index.error_text();
+    return index.current_offset();
 }
 
 TEST(VorbisStreamDecoder, DecodesExactlyWhatTheReferenceDecodes) {

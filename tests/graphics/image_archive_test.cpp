@@ -10,6 +10,8 @@
 #include "authoring/image_archive_writer.h"
 #include "fixture_archives.h"
 #include "graphics/picture.h"
+#include "persist/byte_reader.h"
+#include "persist/byte_writer.h"
 #include "persist/compression.h"
 
 namespace lv::graphics {
@@ -35,10 +37,10 @@ std::string write(const std::string& dir, const std::string& name,
 }
 
 void put_u32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    persist::store_u32(b.data() + at, v);
 }
 uint32_t get_u32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
+    return persist::load_u32(b.data() + at);
 }
 
 // Byte positions of one entry's header fields.

@@ -9,6 +9,8 @@
 #include <string>
 #include <type_traits>
 
+#include "persist/byte_writer.h"
+
 namespace lv::compression {
 namespace {
 
@@ -26,10 +28,8 @@ Bytes sample_data(size_t n) {
 
 Bytes header(uint32_t format_id, uint32_t decoded_size, uint8_t filler = 0xA5) {
     Bytes h(kHeaderSize, filler);
-    for (int i = 0; i < 4; ++i) {
-        h[i] = static_cast<uint8_t>(format_id >> (8 * i));
-        h[4 + i] = static_cast<uint8_t>(decoded_size >> (8 * i));
-    }
+    persist::store_u32(h.data(), format_id);
+    persist::store_u32(h.data() + 4, decoded_size);
     return h;
 }
 

@@ -4,13 +4,14 @@
 
 #include <stdexcept>
 
+#include "persist/byte_reader.h"
 namespace lv::compression {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 uint32_t le32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return persist::load_u32(b.data() + at);
 }
 
 Bytes sample_data(size_t n) {

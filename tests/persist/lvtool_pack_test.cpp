@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "persist/byte_reader.h"
 #include "persist/compression.h"
 #include "support/temp_dir.h"
 
@@ -22,7 +23,7 @@ int lvtool(const std::string& args) {
 }
 
 uint32_t le32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return persist::load_u32(b.data() + at);
 }
 
 // The suite does not build lvtool itself (it would pull in the whole authoring library);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "persist/byte_reader.h"
+#include "persist/byte_writer.h"
 #include "persist/file_identity.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +29,7 @@ SystemData rich_data() {
 }
 
 uint32_t le32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return persist::load_u32(b.data() + at);
 }
 
 TEST(SystemData, WritesTheExactLayout) {
@@ -94,9 +96,7 @@ TEST(SystemData, ReadsDamagedFilesWithoutTrustingThem) {
     const size_t read_map_at = 9064, pictures_at = 9084;
     auto cut = [](size_t n) { return [n](Bytes& b) { b.resize(n); }; };
     auto put32 = [](size_t at, uint32_t v) {
-        return [at, v](Bytes& b) {
-            for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-        };
+        return [at, v](Bytes& b) { store_u32(b.data() + at, v); };
     };
     auto settings_only = [&](SystemData& r) { r.settings = d.settings; };
     auto with_flags = [&](SystemData& r) {

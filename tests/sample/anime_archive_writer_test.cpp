@@ -1,6 +1,6 @@
-// The animation archive writer, read back field by field with a reader written here
-// against the file layout (not with the writer's own helpers), plus the table reader
-// used by `lvtool list`, the key shorthand and the manifest packer.
+// The animation archive writer, read back field by field against the file layout (the
+// engine's reader is tested against it in tests/anime), the key shorthand, the manifest
+// packer read back with the engine's reader, and `lvtool list`.
 #include "authoring/anime_archive_writer.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "authoring/anime_archive_packer.h"
+#include "authoring/anime_frame_keys.h"
+#include "graphics/anime_archive.h"
+#include "graphics/picture.h"
 #include "graphics/png_io.h"
+#include "persist/byte_reader.h"
 #include "persist/compression.h"
 #include "support/game_folder.h"
 
@@ -20,7 +25,7 @@ namespace {
 uint32_t u32(const std::vector<uint8_t>& d, size_t at) {
     EXPECT_LE(at + 4, d.size());
     if (at + 4 > d.size()) return 0;
-    return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t{d[at + 3]} << 24;
+    return persist::load_u32(d.data() + at);
 }
 
 AnimePart make_part(graphics::PixelRect rect, uint32_t seed, std::vector<AnimeFrame> frames,
@@ -117,56 +122,6 @@ TEST(AnimeArchiveWriter, WritesEveryFieldWhereTheLayoutPutsIt) {
     }
 }
 
-TEST(AnimeArchiveWriter, TableReaderAgreesWithTheFile) {
-    const std::vector<AnimeEntry> entries = two_animations();
-    std::vector<uint8_t> d;
-    std::string error;
-    ASSERT_TRUE(build_anime_archive(entries, d, error)) << error;
-    AnimeArchiveInfo info;
-    ASSERT_TRUE(read_anime_archive(d, info, error)) << error;
-    ASSERT_EQ(info.entries.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        const AnimeEntryInfo& got = info.entries[i];
-        EXPECT_EQ(got.name, entries[i].name);
-        EXPECT_EQ(got.frame_times, entries[i].frame_times);
-        EXPECT_EQ(got.second_list, entries[i].second_list);
-        EXPECT_EQ(got.third_list, entries[i].third_list);
-        ASSERT_EQ(got.parts.size(), entries[i].parts.size());
-        for (size_t p = 0; p < got.parts.size(); ++p) {
-            EXPECT_EQ(got.parts[p].rect, entries[i].parts[p].rect);
-            EXPECT_EQ(got.parts[p].frames, entries[i].parts[p].frames);
-        }
-    }
-}
-
-TEST(AnimeArchiveWriter, TableReaderRefusesEveryCutOfTheTable) {
-    std::vector<uint8_t> d;
-    std::string error;
-    ASSERT_TRUE(build_anime_archive(two_animations(), d, error)) << error;
-    AnimeArchiveInfo info;
-    ASSERT_TRUE(read_anime_archive(d, info, error));
-    // The last part's block ends the file; every shorter file loses something the table
-    // points at, and must be refused without reading outside the data.
-    for (size_t cut = 0; cut < d.size(); ++cut) {
-        std::vector<uint8_t> part(d.begin(), d.begin() + static_cast<long>(cut));
-        error.clear();
-        EXPECT_FALSE(read_anime_archive(part, info, error)) << "cut at " << cut;
-        EXPECT_FALSE(error.empty());
-    }
-    std::vector<uint8_t> huge_count = d;
-    huge_count[10] = huge_count[11] = huge_count[12] = 0xFF;
-    EXPECT_FALSE(read_anime_archive(huge_count, info, error));
-    // Part and frame counts near 2^32, whose table size would overflow 64 bits.
-    std::vector<uint8_t> huge_parts = d;
-    for (size_t at : {38u, 46u})  // part count and frame count of the first header
-        for (size_t k = 0; k < 4; ++k) huge_parts[at + k] = 0xFF;
-    EXPECT_FALSE(read_anime_archive(huge_parts, info, error));
-    EXPECT_NE(error.find("part table"), std::string::npos) << error;
-    std::vector<uint8_t> wrong_magic = d;
-    wrong_magic[0] = 'X';
-    EXPECT_FALSE(read_anime_archive(wrong_magic, info, error));
-}
-
 TEST(AnimeArchiveWriter, RefusesInconsistentInput) {
     struct Case {
         const char* what;
@@ -247,22 +202,35 @@ file = "a.png"
 )");
     std::string error;
     ASSERT_TRUE(pack_anime_archive(dir + "/anime.toml", dir + "/out.pcd", error)) << error;
-    const std::string bytes = test::read_file(dir + "/out.pcd");
-    AnimeArchiveInfo info;
-    ASSERT_TRUE(read_anime_archive(std::vector<uint8_t>(bytes.begin(), bytes.end()), info, error))
-        << error;
-    ASSERT_EQ(info.entries.size(), 2u);
-    EXPECT_EQ(info.entries[0].frame_times, (std::vector<uint32_t>{10, 10, 20}));
-    EXPECT_EQ(info.entries[1].name, "\x83\x8d\x83\x53");  // Shift-JIS "ロゴ"
-    const auto& a = info.entries[0].parts[0];
+    graphics::AnimeArchive archive;
+    ASSERT_TRUE(archive.open(dir + "/out.pcd")) << archive.error_text();
+    ASSERT_EQ(archive.entry_count(), 2u);
+    EXPECT_EQ(archive.entries()[0].frame_times, (std::vector<uint32_t>{10, 10, 20}));
+    EXPECT_EQ(archive.entries()[1].name, "\x83\x8d\x83\x53");  // Shift-JIS "ロゴ"
+    auto record = [&](int entry, int part) {
+        graphics::AnimePartRecord r;
+        EXPECT_TRUE(archive.read_part_record(entry, part, r)) << archive.error_text();
+        return r;
+    };
+    using F = graphics::AnimeFrameEntry;
+    const graphics::AnimePartRecord a = record(0, 0);
     EXPECT_EQ(a.rect, (graphics::PixelRect{5, 6, 7, 8}));
-    EXPECT_EQ(a.frames[1], (AnimeFrame{0, 1, 7, 6, 128}));
-    const auto& b = info.entries[0].parts[1];
-    EXPECT_EQ(b.frames[1], (AnimeFrame{0, 1, 110, 50, 128}));  // halfway between the keys
-    EXPECT_EQ(b.frames[2], (AnimeFrame{0, 1, 120, 50, 255}));
-    EXPECT_EQ(info.entries[1].parts[0].frames[0], (AnimeFrame{0, 1, 0, 0, 255}));
-    const auto block = static_cast<size_t>(a.data_offset) + 4;
-    EXPECT_EQ(static_cast<uint8_t>(bytes[block]), 2) << "bzip2 container";
+    ASSERT_EQ(a.frames.size(), 3u);
+    EXPECT_EQ(a.frames[1], (F{0, 1, 7, 6, 128}));
+    const graphics::AnimePartRecord b = record(0, 1);
+    ASSERT_EQ(b.frames.size(), 3u);
+    EXPECT_EQ(b.frames[1], (F{0, 1, 110, 50, 128}));  // halfway between the keys
+    EXPECT_EQ(b.frames[2], (F{0, 1, 120, 50, 255}));
+    const graphics::AnimePartRecord c = record(1, 0);
+    ASSERT_EQ(c.frames.size(), 1u);
+    EXPECT_EQ(c.frames[0], (F{0, 1, 0, 0, 255}));
+    const std::string bytes = test::read_file(dir + "/out.pcd");
+    ASSERT_LT(a.block_offset + 4u, bytes.size());
+    EXPECT_EQ(static_cast<uint8_t>(bytes[a.block_offset + 4]), 2) << "bzip2 container";
+    graphics::Picture picture;
+    std::vector<graphics::AnimeFrameEntry> frames;
+    ASSERT_TRUE(archive.load_part(0, 0, picture, frames)) << archive.error_text();
+    EXPECT_TRUE(std::equal(red, red + 4, picture.pixels())) << "the PNG's pixels";
 
     test::write_file(dir + "/bad.toml", R"(
 [[animation]]
@@ -277,20 +245,38 @@ frames = [[1, 0, 0, 255]]
     std::filesystem::remove_all(dir);
 }
 
-TEST(AnimeArchiveWriter, LvtoolListsAnAnimationArchive) {
-    const std::string dir = test::make_temp_dir("lv_anime_list");
-    std::string error;
-    ASSERT_TRUE(write_anime_archive(dir + "/a.pcd", two_animations(), error)) << error;
-    const std::string command = std::string(LV_BIN_DIR) + "/lvtool list " + dir + "/a.pcd";
+// Runs `lvtool list` on `path`; the exit status and what it printed (both streams).
+std::pair<int, std::string> lvtool_list(const std::string& path) {
+    const std::string command = std::string(LV_BIN_DIR) + "/lvtool list " + path + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    if (!pipe) return {-1, "cannot run " + command};
     std::string text;
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    EXPECT_EQ(::pclose(pipe), 0) << text;
+    return {::pclose(pipe), text};
+}
+
+TEST(AnimeArchiveWriter, LvtoolListsAnAnimationArchive) {
+    const std::string dir = test::make_temp_dir("lv_anime_list");
+    std::string error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(build_anime_archive(two_animations(), bytes, error)) << error;
+    test::write_file(dir + "/a.pcd", std::string(bytes.begin(), bytes.end()));
+    const auto [status, text] = lvtool_list(dir + "/a.pcd");
+    EXPECT_EQ(status, 0) << text;
     EXPECT_NE(text.find("animation archive, 2 animations"), std::string::npos) << text;
     EXPECT_NE(text.find("LOGO"), std::string::npos) << text;
     EXPECT_NE(text.find("エンディング"), std::string::npos) << text;
+    // Each part's rectangle and the frames it shows in (visible with alpha above 0).
+    EXPECT_NE(text.find("part 0  rect 0, 0, 3, 2  block "), std::string::npos) << text;
+    EXPECT_NE(text.find("part 1  rect 10, 20, 12, 21  block "), std::string::npos) << text;
+    EXPECT_NE(text.find("shown in 2 frames\n         part 1"), std::string::npos) << text;
+
+    // The last part's block ends the file: one byte less and that part cannot be listed.
+    test::write_file(dir + "/cut.pcd", std::string(bytes.begin(), bytes.end() - 1));
+    const auto [cut_status, cut_text] = lvtool_list(dir + "/cut.pcd");
+    EXPECT_NE(cut_status, 0) << cut_text;
+    EXPECT_NE(cut_text.find("runs past the end"), std::string::npos) << cut_text;
     std::filesystem::remove_all(dir);
 }
 

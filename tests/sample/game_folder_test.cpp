@@ -12,10 +12,12 @@
 #include <sstream>
 
 #include "audio/sound_archive.h"
-#include "authoring/anime_archive_writer.h"
+#include "graphics/anime_archive.h"
 #include "graphics/image_archive.h"
 #include "graphics/interface_names.h"
 #include "graphics/picture.h"
+#include "graphics/transition_mask.h"
+#include "persist/byte_reader.h"
 #include "persist/compression.h"
 #include "persist/file_contents.h"
 #include "persist/shift_jis.h"
@@ -147,10 +149,10 @@ TEST_F(GameFolder, HoldsEveryFileTheRuntimeReads) {
     std::vector<uint8_t> decoded;
     EXPECT_NO_THROW(compression::uncompress(bytes_of("system/text_data.wbc"), decoded));
     EXPECT_GT(decoded.size(), 1000u);
-    const std::vector<uint8_t> mask = bytes_of("Image/mask.mst");
-    ASSERT_EQ(mask.size(), 20u + 640 * 480);
-    EXPECT_EQ(std::string(mask.begin(), mask.begin() + 3), "MST");
-    EXPECT_EQ(mask[12] | mask[13] << 8 | mask[14] << 16 | mask[15] << 24, 640 * 480);
+    EXPECT_EQ(fs::file_size(kGame + "/Image/mask.mst"), 20u + 640 * 480);
+    graphics::TransitionMask mask;
+    ASSERT_TRUE(mask.load(kGame + "/Image/mask.mst"));
+    EXPECT_EQ(mask.size(), 640u * 480u);
 }
 
 TEST_F(GameFolder, SystemArchiveHoldsTheMessageWindowAndItsRectangles) {
@@ -478,24 +480,22 @@ TEST_F(GameFolder, AnimationsAndMusicAreWhereTheRuntimePlaysThem) {
     std::vector<std::string> archives = {"anime_c"};
     for (const std::string& f : ending_files()) archives.push_back(f + "_c");
     for (const std::string& a : archives) {
-        const std::vector<uint8_t> data = bytes_of("anime/" + a + ".pcd");
-        authoring::AnimeArchiveInfo info;
-        std::string error;
-        ASSERT_TRUE(authoring::read_anime_archive(data, info, error)) << a << ": " << error;
-        const authoring::AnimeEntryInfo& e = info.entries.at(0);
+        graphics::AnimeArchive archive;
+        ASSERT_TRUE(archive.open(kGame + "/anime/" + a + ".pcd"))
+            << a << ": " << archive.error_text();
+        const graphics::AnimeHeader& e = archive.entries().at(0);
         if (a == "anime_c") {
             EXPECT_EQ(e.name, "LOGO");
         }
         ASSERT_GT(e.frame_count, 0u) << a;
         for (uint32_t t : e.frame_times)
             EXPECT_GT(t, 0u) << a << ": a zero time would end it early";
-        for (const authoring::AnimePartInfo& p : e.parts) {
-            std::vector<uint8_t> pixels;
-            ASSERT_NO_THROW(compression::uncompress(
-                std::span<const uint8_t>(data.data() + p.data_offset + 4, p.block_length), pixels))
-                << a;
-            EXPECT_EQ(pixels.size(), static_cast<size_t>(p.rect.width()) * p.rect.height() * 4)
-                << a;
+        for (uint32_t p = 0; p < e.part_count; ++p) {
+            graphics::Picture picture;
+            std::vector<graphics::AnimeFrameEntry> frames;
+            EXPECT_TRUE(archive.load_part(0, static_cast<int>(p), picture, frames))
+                << a << " part " << p << ": " << archive.error_text();
+            EXPECT_EQ(frames.size(), e.frame_count) << a;
         }
     }
     for (int i = 0; i < 25; ++i) {
@@ -503,7 +503,7 @@ TEST_F(GameFolder, AnimationsAndMusicAreWhereTheRuntimePlaysThem) {
         const std::vector<uint8_t> d = bytes_of(file);
         ASSERT_GT(d.size(), 22u) << file;
         EXPECT_EQ(std::string(d.begin(), d.begin() + 4), "MThd") << file;
-        const int format = d[9], tracks = d[10] << 8 | d[11];
+        const int format = persist::load_u16_be(&d[8]), tracks = persist::load_u16_be(&d[10]);
         EXPECT_TRUE(format == 0 || format == 1) << file;
         // The first track states the tempo at tick 0 (the player starts from 1000000 us).
         EXPECT_EQ(std::string(d.begin() + 14, d.begin() + 18), "MTrk") << file;
@@ -512,8 +512,7 @@ TEST_F(GameFolder, AnimationsAndMusicAreWhereTheRuntimePlaysThem) {
         size_t at = 14;
         int chunks = 0, notes = 0;
         while (at + 8 <= d.size()) {
-            const uint32_t n =
-                uint32_t{d[at + 4]} << 24 | d[at + 5] << 16 | d[at + 6] << 8 | d[at + 7];
+            const uint32_t n = persist::load_u32_be(&d[at + 4]);
             ASSERT_LE(at + 8 + n, d.size()) << file;
             notes += walk_track(std::span<const uint8_t>(d.data() + at + 8, n), file);
             at += 8 + n;

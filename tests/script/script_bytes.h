@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "persist/byte_writer.h"
+
 namespace lv::script::test {
 
 inline void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    out.resize(out.size() + 4);
+    persist::store_u32(out.data() + out.size() - 4, v);
 }
 
 // code, then the entries, then the table offset and a final byte.

@@ -5,6 +5,7 @@
 #include "command.h"
 #include "graphics/image_archive.h"
 #include "list_format.h"
+#include "persist/byte_reader.h"
 #include "persist/file_handle.h"
 #include "persist/shift_jis.h"
 
@@ -56,8 +57,7 @@ int list_image_archive(const std::string& path) {
         std::vector<uint8_t> block;
         std::string kind = "-";
         if (archive.read_block(i, block) && block.size() >= 4)
-            kind =
-                format_name(block[0] | block[1] << 8 | block[2] << 16 | uint32_t{block[3]} << 24);
+            kind = format_name(persist::load_u32(block.data()));
         char rect[48];
         std::snprintf(rect, sizeof rect, "%d, %d, %d, %d", e.rect.left, e.rect.top, e.rect.right,
                       e.rect.bottom);

@@ -1,11 +1,8 @@
-// lvtool pack-anime: builds an animation archive from a TOML manifest and PNG parts, and
-// teaches `lvtool list` to list animation archives.
+// lvtool pack-anime: builds an animation archive from a TOML manifest and PNG parts.
 #include <cstdio>
-#include <string_view>
 
-#include "authoring/anime_archive_writer.h"
+#include "authoring/anime_archive_packer.h"
 #include "command.h"
-#include "list_format.h"
 
 namespace lv::tool {
 namespace {
@@ -29,15 +26,5 @@ LV_TOOL_COMMAND({"pack-anime", "MANIFEST.toml OUT.pcd",
                  "build an animation archive from PNG parts and a frame table "
                  "(see docs/sample-game.md)",
                  pack_anime});
-
-LV_LIST_FORMAT({"animation archive (.pcd)",
-                [](const std::string&, std::span<const uint8_t> head) {
-                    return head.size() >= 10 &&
-                           std::string_view(reinterpret_cast<const char*>(head.data()), 10) ==
-                               authoring::kAnimeArchiveMagic;
-                },
-                [](const std::string& path) {
-                    return authoring::list_anime_archive(path, stdout);
-                }});
 
 }  // namespace lv::tool

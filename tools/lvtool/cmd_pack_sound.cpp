@@ -1,7 +1,7 @@
 // lvtool pack-sound: builds a sound archive (.vbd) from Ogg Vorbis files named by a manifest.
 #include <cstdio>
 
-#include "authoring/sound_archive_writer.h"
+#include "authoring/sound_archive_packer.h"
 #include "command.h"
 
 namespace lv::tool {

@@ -1,11 +1,9 @@
 // lvtool unpack-sound: writes the entries of a sound archive (.vbd) as Ogg Vorbis files
-// with a manifest that pack-sound takes back. Also teaches `lvtool list` the .vbd kind.
+// with a manifest that pack-sound takes back.
 #include <cstdio>
-#include <string_view>
 
-#include "authoring/sound_archive_writer.h"
+#include "authoring/sound_archive_packer.h"
 #include "command.h"
-#include "list_format.h"
 
 namespace lv::tool {
 
@@ -25,16 +23,6 @@ int unpack_sound(const Args& args) {
 }
 
 }  // namespace
-
-LV_LIST_FORMAT({"sound archive (.vbd)",
-                [](const std::string&, std::span<const uint8_t> head) {
-                    return head.size() >= 10 &&
-                           std::string_view(reinterpret_cast<const char*>(head.data()), 10) ==
-                               "SOUNDDATE ";
-                },
-                [](const std::string& path) {
-                    return authoring::list_sound_archive(path, stdout);
-                }});
 
 LV_TOOL_COMMAND({"unpack-sound", "ARCHIVE.vbd DIRECTORY",
                  "write the entries of a sound archive as NNNN.ogg plus manifest.txt",

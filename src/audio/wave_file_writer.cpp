@@ -54,6 +54,7 @@ bool WaveFileWriter::write(std::span<const int16_t> samples) {
         count -= count % channels_;
         ok_ = false;
     }
+    if (count == 0) return ok_;
     persist::ByteWriter w;
     for (size_t i = 0; i < count; ++i) w.put_u16(static_cast<uint16_t>(samples[i]));
     const auto& bytes = w.bytes();

@@ -17,6 +17,7 @@ TEST(WaveFileWriter, WritesPcmThatTheReaderReadsBack) {
     const std::vector<int16_t> a = {0, -1, 32767, -32768};
     const std::vector<int16_t> b = {1234, -4321, 7};  // the last sample is half a frame
     EXPECT_TRUE(w.write(a));
+    EXPECT_TRUE(w.write({}));  // a tick that mixed nothing
     EXPECT_TRUE(w.write(b));
     EXPECT_EQ(w.frames(), 3u);
     ASSERT_TRUE(w.finish());

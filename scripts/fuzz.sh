@@ -32,7 +32,8 @@ if [ ! -f "$build/build.ninja" ]; then
   # -O1 keeps the runs fast and the stack traces readable; assertions stay on.
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" "${launcher[@]}" \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" "${launcher[@]}" \
     -DLV_FUZZ=ON -DLV_BUILD_TESTS=OFF -DLV_BUILD_BENCH=OFF -DLV_BUILD_SAMPLE=OFF
 fi
 ninja -C "$build" "${targets[@]/#/fuzz_}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and
-# runs each for SECONDS (default 60) from its committed seeds, then prints one line per
-# target. The seeds are copied to a work folder first, so the committed corpus only ever
-# changes by hand. Exits 1 when any target found a crash, a leak, a timeout or ran out of
-# memory; the inputs are kept under the work folder's artifacts.
+# Installs what is needed, builds the libFuzzer targets (clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60) from its committed
+# seeds, then prints one line per target. The seeds are copied to a work folder first, so
+# the committed corpus only ever changes by hand. Exits 1 when any target found a crash, a
+# leak, a slow input, a timeout or ran out of memory; the inputs are kept under the work
+# folder's artifacts.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 300 container midi
 #
@@ -26,6 +27,7 @@ else
   done
 fi
 
+bash "$here/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
   launcher=()
   if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
@@ -61,7 +63,8 @@ for t in "${targets[@]}"; do
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
-  artifacts=$(find "$dir/artifacts" -type f | sort | tr "\n" " ")
+  artifacts=$(find "$dir/artifacts" -type f | sort | tr '\n' ' ')
+  artifacts=${artifacts% }
   line=$(printf '%-15s %10s runs  cov %5s  ft %6s  corpus %5s' "$t" "${runs:-?}" "${cov:-?}" \
     "${ft:-?}" "${corp:-?}")
   if [ -n "$artifacts" ] || [ "$status" -ne 0 ]; then

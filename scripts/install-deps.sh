@@ -11,6 +11,8 @@ PKGS=(
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
   vorbis-tools xvfb xauth
+  # scripts/fuzz.sh: clang and its libFuzzer
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -8,8 +8,6 @@
 
 namespace lv::game {
 
-namespace cmd = game::cmd;
-
 namespace {
 
 // The frame debt is paid off at most this many milliseconds per tick.

@@ -12,7 +12,6 @@
 
 namespace lv::game {
 
-namespace texts = game::texts;
 using scene::kBackground;
 using scene::kCharacter;
 using scene::kEvent;

@@ -7,8 +7,6 @@
 
 namespace lv::game {
 
-namespace cmd = game::cmd;
-
 namespace {
 
 void disable_play_commands(Engine& e) {

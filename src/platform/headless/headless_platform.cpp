@@ -44,9 +44,21 @@ void HeadlessPlatform::advance_to(uint64_t target) {
     clock_cv_.notify_all();
 }
 
+uint64_t HeadlessPlatform::now_us() {
+    if (!clock_shared_.load(std::memory_order_relaxed) && std::this_thread::get_id() != driver_)
+        clock_shared_.store(true);
+    return now_us_.load();
+}
+
 void HeadlessPlatform::sleep_us(uint64_t us) {
     const uint64_t target = now_us_.load() + us;
     if (std::this_thread::get_id() == driver_) {
+        // With no other thread on the clock and no audio to mix, nobody can see the time
+        // in between: a scenario's wait of hours then costs nothing.
+        if (!clock_shared_.load() && !audio_open()) {
+            advance_to(target);
+            return;
+        }
         // Advance in slices of at most 10 ms, so waiting threads see time pass as they
         // would in real life.
         uint64_t t = now_us_.load();
@@ -58,8 +70,14 @@ void HeadlessPlatform::sleep_us(uint64_t us) {
         }
         return;
     }
+    clock_shared_.store(true);
     std::unique_lock lock(clock_mutex_);
     clock_cv_.wait(lock, [&] { return released_ || now_us_.load() >= target; });
+}
+
+bool HeadlessPlatform::audio_open() {
+    std::lock_guard lock(audio_mutex_);
+    return audio_ != nullptr;
 }
 
 void HeadlessPlatform::release_waiters() {

@@ -37,7 +37,7 @@ class HeadlessPlatform : public Platform {
     ~HeadlessPlatform() override;
 
     // Clock
-    uint64_t now_us() override { return now_us_.load(); }
+    uint64_t now_us() override;
     void sleep_us(uint64_t us) override;
 
     // Window
@@ -93,9 +93,12 @@ class HeadlessPlatform : public Platform {
 
   private:
     void advance_to(uint64_t target);
+    bool audio_open();
 
     std::atomic<uint64_t> now_us_{0};
     std::thread::id driver_;
+    // Set once a thread other than the driver has read or slept on the clock.
+    std::atomic<bool> clock_shared_{false};
     std::mutex clock_mutex_;
     std::condition_variable clock_cv_;
     bool released_ = false;

@@ -295,8 +295,9 @@ void SdlDialogView::draw_list(const ControlView& c, float width, float height) {
     if (!ImGui::BeginListBox("##list", ImVec2(width, height))) return;
     // The selection stands out; the line under the pointer only a little.
     const ImVec4 accent = ImGui::GetStyleColorVec4(ImGuiCol_Header);
-    ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(accent.x, accent.y, accent.z, 0.55f));
-    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(accent.x, accent.y, accent.z, 0.18f));
+    const ImVec4 selected(accent.x, accent.y, accent.z, 0.55f);
+    const ImVec4 hovered(accent.x, accent.y, accent.z, 0.18f);
+    ImGui::PushStyleColor(ImGuiCol_Header, selected);
     ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(accent.x, accent.y, accent.z, 0.70f));
     list_rows_ = std::max(1, static_cast<int>(height / ImGui::GetTextLineHeightWithSpacing()));
     const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
@@ -306,8 +307,10 @@ void SdlDialogView::draw_list(const ControlView& c, float width, float height) {
         // The line is drawn as it is: a label of ImGui would hide what follows a "##". (The
         // entry's box reaches into the spacing around it; the text starts at the cursor.)
         const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::PushStyleColor(ImGuiCol_HeaderHovered, entry == c.value ? selected : hovered);
         const bool hit =
             ImGui::Selectable("##entry", entry == c.value, ImGuiSelectableFlags_AllowDoubleClick);
+        ImGui::PopStyleColor();
         ImGui::GetWindowDrawList()->AddText(at, color, c.items[k].c_str());
         if (hit) {
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
@@ -331,7 +334,7 @@ void SdlDialogView::draw_list(const ControlView& c, float width, float height) {
         ImGui::PopID();
     }
     scroll_to_ = -1;
-    ImGui::PopStyleColor(3);
+    ImGui::PopStyleColor(2);
     ImGui::EndListBox();
 }
 

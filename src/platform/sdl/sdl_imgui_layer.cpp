@@ -9,6 +9,24 @@
 
 namespace lv::platform {
 
+namespace {
+
+// ImGui's number for an SDL button (left, right, middle), or -1.
+int imgui_button(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
 SdlImGuiLayer::~SdlImGuiLayer() {
     close();
 }
@@ -53,13 +71,42 @@ void SdlImGuiLayer::detach_renderer() {
 void SdlImGuiLayer::process_event(const SDL_Event& e) {
     if (!renderer_up_) return;
     ImGui_ImplSDL2_ProcessEvent(&e);
-    // This ImGui does not show what the input method composes: the layer draws it.
-    if (e.type == SDL_TEXTEDITING) {
-        composition_ = e.edit.text;
-        require(composition_);
-    } else if (e.type == SDL_TEXTINPUT) {
-        composition_.clear();
-        require(e.text.text);
+    switch (e.type) {
+        // This ImGui does not show what the input method composes: the layer draws it.
+        case SDL_TEXTEDITING:
+            composition_ = e.edit.text;
+            require(composition_);
+            break;
+        case SDL_TEXTINPUT:
+            composition_.clear();
+            require(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_known_ = true;
+            pointer_x_ = e.motion.x;
+            pointer_y_ = e.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            pointer_known_ = true;
+            pointer_x_ = e.button.x;
+            pointer_y_ = e.button.y;
+            const int b = imgui_button(e.button.button);
+            if (b < 0) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                buttons_held_ |= 1u << b;
+                buttons_pressed_ |= 1u << b;
+            } else {
+                buttons_held_ &= ~(1u << b);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_known_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons_held_ = 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -71,6 +118,14 @@ void SdlImGuiLayer::begin_frame() {
     if (font_loaded_ && font_.rebuild_if_needed()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // ImGui sees the pointer and buttons the events have told so far; a press shorter
+    // than a frame still counts as held in the frame after it.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = pointer_known_
+                      ? ImVec2(static_cast<float>(pointer_x_), static_cast<float>(pointer_y_))
+                      : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (int b = 0; b < 3; ++b) io.MouseDown[b] = ((buttons_held_ | buttons_pressed_) >> b) & 1u;
+    buttons_pressed_ = 0;
     ImGui::NewFrame();
 }
 

@@ -28,7 +28,8 @@ class SdlImGuiLayer {
     // Whether ImGui can draw (a window with a renderer).
     bool ready() const { return renderer_up_; }
 
-    // Hands an event to ImGui; keeps the text the input method is composing.
+    // Hands an event to ImGui; keeps the text the input method is composing, and the
+    // pointer and buttons as the events tell them.
     void process_event(const SDL_Event& e);
     // Makes sure the font has every character of `utf8` (before begin_frame).
     void require(std::string_view utf8);
@@ -48,6 +49,12 @@ class SdlImGuiLayer {
     bool font_loaded_ = false;
     bool text_input_ = false;
     std::string composition_;
+    // The pointer and the buttons as of the events handed in so far. SDL's own state
+    // runs ahead of them (it changes when events are queued, not when they are read) and
+    // its pointer position can stand still under a bare X server.
+    bool pointer_known_ = false;
+    int pointer_x_ = 0, pointer_y_ = 0;
+    unsigned buttons_held_ = 0, buttons_pressed_ = 0;
 };
 
 }  // namespace lv::platform

@@ -50,12 +50,11 @@ void SdlMessageBoxView::draw(bool takes_input) {
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
     if (!takes_input) flags |= ImGuiWindowFlags_NoInputs;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18, 12));
     ImGui::Begin(window_id_.c_str(), nullptr, flags);
-    ImGui::Dummy(ImVec2(0, 4));
-    ImGui::Indent(8);
+    ImGui::PopStyleVar();
     ImGui::TextUnformatted(text_.c_str());
-    ImGui::Unindent(8);
-    ImGui::Dummy(ImVec2(0, 8));
+    ImGui::Dummy(ImVec2(0, 6));
 
     // The buttons in a row in the middle.
     const float spacing = ImGui::GetStyle().ItemSpacing.x;

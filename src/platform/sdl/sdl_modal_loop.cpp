@@ -51,6 +51,7 @@ bool SdlModalLoop::next_event(SDL_Event& e) {
 SdlModalLoop::Ending SdlModalLoop::pump() {
     std::vector<SDL_Scancode> keys_down;
     Uint32 buttons_down = 0;
+    bool moved = false;
     Ending ending = Ending::None;
     SDL_Event e;
     while (next_event(e)) {
@@ -59,12 +60,15 @@ SdlModalLoop::Ending SdlModalLoop::pump() {
             std::find(keys_down.begin(), keys_down.end(), e.key.keysym.scancode) != keys_down.end();
         const bool button_again = (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEBUTTONDOWN) &&
                                   (buttons_down & SDL_BUTTON(e.button.button)) != 0;
-        if (key_again || button_again) {
+        // ImGui takes a press only on an item the pointer was over in the frame before.
+        const bool moved_then_pressed = e.type == SDL_MOUSEBUTTONDOWN && moved;
+        if (key_again || button_again || moved_then_pressed) {
             carry_.push_front(e);
             break;
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat) keys_down.push_back(e.key.keysym.scancode);
         if (e.type == SDL_MOUSEBUTTONDOWN) buttons_down |= SDL_BUTTON(e.button.button);
+        if (e.type == SDL_MOUSEMOTION) moved = true;
         imgui_.process_event(e);
         if (e.type == SDL_QUIT) {
             terminate_pending_ = true;

@@ -50,8 +50,8 @@ class SdlModalLoop {
     class Scope;
     enum class Ending { None, Close, Terminate };
     // Feeds one frame's events to ImGui. A key or button released in the frame it went
-    // down is kept for the next one: ImGui looks at the state once a frame and would
-    // miss the press.
+    // down is kept for the next one, and so is a press after the pointer moved: ImGui
+    // looks at the state once a frame and would miss the press.
     Ending pump();
     void frame();
     void wait();

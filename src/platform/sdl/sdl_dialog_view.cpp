@@ -113,6 +113,7 @@ void SdlDialogView::draw(bool takes_input) {
     if (takes_input) keys(v);
     ImGui::End();
     first_frame_ = false;
+    ++frames_;
 }
 
 void SdlDialogView::draw_tabs(const DialogView& v) {
@@ -281,13 +282,15 @@ void SdlDialogView::draw_edit(const ControlView& c, float width) {
     std::string text = c.text;
     ImGui::SetNextItemWidth(width);
     // The first edit has the keyboard when the dialog opens, its text selected, so what
-    // the player types replaces it.
-    if (first_frame_ && takes_input_ && c.enabled && !edit_focused_) ImGui::SetKeyboardFocusHere();
+    // the player types replaces it (ImGui gives it the keyboard a frame later).
+    if (first_frame_ && takes_input_ && c.enabled && select_all_until_ < 0) {
+        ImGui::SetKeyboardFocusHere();
+        select_all_until_ = frames_ + 2;
+    }
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
-    if (!edit_focused_) flags |= ImGuiInputTextFlags_AutoSelectAll;
+    if (frames_ <= select_all_until_) flags |= ImGuiInputTextFlags_AutoSelectAll;
     size_t limit = c.max_bytes > 0 ? static_cast<size_t>(c.max_bytes) : 0;
     const bool changed = ImGui::InputText("##edit", &text, flags, limit_edit, &limit);
-    if (ImGui::IsItemActive()) edit_focused_ = true;
     if (changed && text != c.text) emit(c.id, Notification::Changed, 0, text);
 }
 

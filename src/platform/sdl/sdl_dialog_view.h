@@ -46,7 +46,8 @@ class SdlDialogView final : public SdlModalLayer {
     std::vector<DialogAction> actions_;
     bool takes_input_ = false;
     bool first_frame_ = true;
-    bool edit_focused_ = false;  // the first edit has had the keyboard once
+    int frames_ = 0;             // frames drawn
+    int select_all_until_ = -1;  // the frame up to which the first edit selects all
     int shown_tab_ = -1;         // the page ImGui showed last
     int pending_tab_ = -1;       // the page the model chose, until ImGui shows it
     int scroll_to_ = -1;         // a list entry to bring into sight

@@ -81,6 +81,17 @@ void SdlImGuiLayer::process_event(const SDL_Event& e) {
             composition_.clear();
             require(e.text.text);
             break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            // The modifiers as they were with this key, not as they are by now.
+            ImGuiIO& io = ImGui::GetIO();
+            const Uint16 mod = e.key.keysym.mod;
+            io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+            io.KeyShift = (mod & KMOD_SHIFT) != 0;
+            io.KeyAlt = (mod & KMOD_ALT) != 0;
+            io.KeySuper = (mod & KMOD_GUI) != 0;
+            break;
+        }
         case SDL_MOUSEMOTION:
             pointer_known_ = true;
             pointer_x_ = e.motion.x;

@@ -1,5 +1,6 @@
 #pragma once
-// Makes the real back-end (SDL2 window, audio and pad; Dear ImGui menu bar).
+// Makes the real back-end (SDL2 window, audio and pad; Dear ImGui menu bar, dialogs and
+// message boxes).
 #include <memory>
 #include <string>
 

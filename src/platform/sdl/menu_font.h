@@ -1,6 +1,6 @@
 #pragma once
-// The Japanese font of the menu bar. Its atlas holds only the characters the menus and
-// dialogs really show (ASCII always, others as texts arrive): the full
+// The Japanese font of the menu bar, the dialogs and the message boxes. Its atlas holds
+// only the characters they really show (ASCII always, others as texts arrive): the full
 // Japanese range would cost tens of milliseconds of rasterising at every start.
 #include <cstddef>
 #include <cstdint>

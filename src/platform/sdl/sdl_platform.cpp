@@ -1,6 +1,7 @@
 // The real back-end, composed of its parts: the window that shows the picture, the queue
-// of input events, the Dear ImGui menu bar over the picture and the sound device; message
-// boxes, the cursor and the wall clock. Only this folder sees SDL and ImGui.
+// of input events, Dear ImGui over the picture (the menu bar, modal dialogs and message
+// boxes) and the sound device; the cursor and the wall clock. Only this folder sees SDL
+// and ImGui.
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +10,10 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_queue.h"
+#include "platform/sdl/sdl_imgui_layer.h"
 #include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_modal_loop.h"
+#include "platform/sdl/sdl_system_message_box.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
@@ -22,6 +26,10 @@ namespace {
 
 class SdlPlatform final : public Platform {
   public:
+    SdlPlatform()
+        : modal_(
+              imgui_, events_, [this] { render(); },
+              [this](const SDL_Event& e) { window_event(e); }) {}
     ~SdlPlatform() override { shutdown(); }
 
     bool init(int scale, std::string& error) {
@@ -43,7 +51,7 @@ class SdlPlatform final : public Platform {
 
     bool open_window(const std::string& title, int width, int height) override {
         if (!window_.open(title, width, height, scale_, SdlMenuBar::kHeight)) return false;
-        menu_bar_.open(window_.window());
+        imgui_.open(window_.window());
         // The first picture is drawn by the first present: every redraw before it would
         // only delay it (the first one costs the display server most).
         return make_renderer();
@@ -54,8 +62,7 @@ class SdlPlatform final : public Platform {
     bool poll_event(InputEvent& out) override {
         SDL_Event e;
         bool redraw = false;
-        while (events_.empty() && SDL_PollEvent(&e)) {
-            menu_bar_.process_event(e);
+        while (events_.empty() && modal_.next_event(e)) {
             if (e.type == SDL_WINDOWEVENT) {
                 const auto what = e.window.event;
                 if (what == SDL_WINDOWEVENT_SIZE_CHANGED && window_.surface_mode()) make_renderer();
@@ -64,7 +71,12 @@ class SdlPlatform final : public Platform {
             } else {
                 redraw = menu_bar_.may_change(e) || redraw;
             }
-            events_.translate(e, window_, menu_bar_.has_mouse());
+            if (for_menu_bar(e)) imgui_.process_event(e);
+            if (menu_escape(e)) {
+                redraw = true;
+                continue;
+            }
+            events_.translate(e, window_, menu_bar_.owns_pointer());
         }
         if (redraw || (full_redraw_ && presented_)) render();
         return events_.pop(out);
@@ -76,7 +88,7 @@ class SdlPlatform final : public Platform {
         SDL_Rect sent;
         if (!window_.update(pixels, width, height, area, full_redraw_, sent)) return;
         presented_ = true;
-        if (window_.surface_mode() && !menu_bar_.menu_open() && !full_redraw_)
+        if (window_.surface_mode() && !menu_bar_.menu_open() && !modal_.active() && !full_redraw_)
             window_.present_part(sent);
         else
             render();
@@ -106,30 +118,19 @@ class SdlPlatform final : public Platform {
 
     MessageBoxResult message_box(const std::string& text, const std::string& caption,
                                  MessageBoxKind kind) override {
-        SDL_MessageBoxButtonData ok[] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-             "OK"}};
-        SDL_MessageBoxButtonData yesno[] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "いいえ(N)"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい(Y)"}};
-        SDL_MessageBoxData data{};
-        data.flags =
-            kind == MessageBoxKind::Ok ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
-        data.window = window_.window();
-        data.title = caption.c_str();
-        data.message = text.c_str();
-        data.numbuttons = kind == MessageBoxKind::Ok ? 1 : 2;
-        data.buttons = kind == MessageBoxKind::Ok ? ok : yesno;
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = kind == MessageBoxKind::Ok ? 0 : 2;
+        // Drawn in the window; the system's box only where ImGui cannot draw.
+        if (imgui_.ready()) return modal_.message_box(text, caption, kind);
+        const MessageBoxResult answer = system_message_box(window_.window(), text, caption, kind);
         // The box took the keyboard: whatever was held is released now.
         events_.flush_input();
-        if (kind == MessageBoxKind::Ok) return MessageBoxResult::Ok;
-        return pressed == 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
+        return answer;
     }
 
-    // The window's dialog drawing is not built yet: a dialog ends at once, as cancelled.
-    int run_dialog(Dialog&) override { return kIdCancel; }
+    // Without a window to draw in, a dialog cannot be shown: it ends as cancelled.
+    int run_dialog(Dialog& dialog) override {
+        if (!imgui_.ready()) return kIdCancel;
+        return modal_.run_dialog(dialog);
+    }
 
     void show_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void warp_cursor(int x, int y) override { window_.warp_cursor(x, y); }
@@ -152,30 +153,82 @@ class SdlPlatform final : public Platform {
     }
 
   private:
+    // What ImGui hears while no dialog is open: the pointer, every release, and presses
+    // that belong to the bar. ImGui sees input only at its next frame, which may be long
+    // after: a click or key of the game kept till then would count as one on whatever
+    // opens next.
+    bool for_menu_bar(const SDL_Event& e) const {
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+            case SDL_WINDOWEVENT:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_KEYUP:
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+                return menu_bar_.owns_pointer();
+            default:
+                return false;
+        }
+    }
+
+    // Escape closes an open menu of the bar, and only that: neither its press nor its
+    // release reaches the game.
+    bool menu_escape(const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+        if (e.key.keysym.sym != SDLK_ESCAPE) return false;
+        if (e.type == SDL_KEYDOWN && menu_bar_.menu_open()) {
+            menu_bar_.close_menu();
+            escape_to_menu_ = true;
+            return true;
+        }
+        if (e.type == SDL_KEYUP && escape_to_menu_) {
+            escape_to_menu_ = false;
+            return true;
+        }
+        return escape_to_menu_;  // its key repeats
+    }
+
+    // The window's events while a modal loop runs: focus still reaches the game, and the
+    // surface follows the window's size.
+    void window_event(const SDL_Event& e) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_.surface_mode())
+            make_renderer();
+        events_.translate(e, window_, false);
+    }
+
     // ImGui's renderer backend goes before the renderer and comes back after it.
     bool make_renderer() {
-        menu_bar_.detach_renderer();
+        imgui_.detach_renderer();
         if (!window_.make_renderer()) return false;
-        menu_bar_.attach_renderer(window_.renderer());
+        imgui_.attach_renderer(window_.renderer());
         return true;
     }
 
+    // The whole window: the picture, then one ImGui frame with the menu bar and whatever
+    // modal dialog or box is open.
     void render() {
         if (!window_.begin_redraw()) return;
         full_redraw_ = false;
-        if (const int command = menu_bar_.draw()) {
-            InputEvent ev;
-            ev.type = InputEvent::Type::Command;
-            ev.command = command;
-            events_.push(ev);
+        if (imgui_.ready()) {
+            menu_bar_.require_glyphs(imgui_);
+            modal_.require_glyphs();
+            imgui_.begin_frame();
+            if (const int command = menu_bar_.draw(!modal_.active())) {
+                InputEvent ev;
+                ev.type = InputEvent::Type::Command;
+                ev.command = command;
+                events_.push(ev);
+            }
+            modal_.draw_layers();
+            imgui_.end_frame();
         }
         window_.finish_redraw();
     }
 
     void shutdown_window() {
-        menu_bar_.detach_renderer();
+        imgui_.detach_renderer();
         window_.drop_renderer();
-        menu_bar_.close();
+        imgui_.close();
         window_.close();
     }
 
@@ -190,11 +243,14 @@ class SdlPlatform final : public Platform {
     bool sdl_up_ = false;
     int scale_ = 0;
     SdlWindow window_;
+    SdlImGuiLayer imgui_;
     SdlMenuBar menu_bar_;
     SdlEventQueue events_;
+    SdlModalLoop modal_;
     SdlAudio audio_;
-    bool full_redraw_ = true;  // the whole window is to be drawn at the next chance
-    bool presented_ = false;   // the program has shown a picture
+    bool escape_to_menu_ = false;  // an Escape that closed a menu is still down
+    bool full_redraw_ = true;      // the whole window is to be drawn at the next chance
+    bool presented_ = false;       // the program has shown a picture
 };
 
 }  // namespace

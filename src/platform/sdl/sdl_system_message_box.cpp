@@ -1,0 +1,32 @@
+#include "platform/sdl/sdl_system_message_box.h"
+
+#include <cstdio>
+
+#include "platform/dialog_keys.h"
+
+namespace lv::platform {
+
+MessageBoxResult system_message_box(SDL_Window* owner, const std::string& text,
+                                    const std::string& caption, MessageBoxKind kind) {
+    SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "OK"}};
+    SDL_MessageBoxButtonData yesno[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "いいえ(N)"},
+                                        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい(Y)"}};
+    SDL_MessageBoxData data{};
+    data.flags = kind == MessageBoxKind::Ok ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+    data.window = owner;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = kind == MessageBoxKind::Ok ? 1 : 2;
+    data.buttons = kind == MessageBoxKind::Ok ? ok : yesno;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return safe_answer(kind);
+    }
+    if (kind == MessageBoxKind::Ok) return MessageBoxResult::Ok;
+    return pressed == 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
+}
+
+}  // namespace lv::platform

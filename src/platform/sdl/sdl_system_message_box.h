@@ -1,0 +1,18 @@
+#pragma once
+// The system's own message box, for when Dear ImGui cannot draw in the window (no window
+// yet, no renderer).
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace lv::platform {
+
+// Shows the box over `owner` (may be null). When the system has no message box either
+// (a bare X server has none), the text goes to stderr and the answer is the one that
+// changes nothing (OK, or No to a question): the player could not have answered.
+MessageBoxResult system_message_box(SDL_Window* owner, const std::string& text,
+                                    const std::string& caption, MessageBoxKind kind);
+
+}  // namespace lv::platform

@@ -29,16 +29,6 @@ void replay_voice(Engine& e) {
     }
 }
 
-void reload_map_screen(Engine& e) {
-    std::vector<scene::MapFacePicture> faces;
-    for (const auto& f : e.content.map_faces)
-        faces.push_back({f.picture.name, f.picture.any_part
-                                             ? std::nullopt
-                                             : std::optional<std::string_view>(f.picture.part)});
-    scene::load_map_screen(e.compositor, faces);
-    e.text.set_target(&e.screen);
-}
-
 bool resume(Engine& e) {
     e.menu.enable(game::cmd::HideWindow, true);
     if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
@@ -104,7 +94,7 @@ bool after_load(Engine& e) {
     } else if (a == kRebuildTick) {
         game::record_read(e);
         if (e.mode_id >= 43 && e.mode_id <= kClosedMapMode)
-            reload_map_screen(e);
+            load_map_pictures(e);
         else
             e.compositor.redraw_layers(e.screen);
         e.sound.resume_music();

@@ -34,18 +34,21 @@ bool take_destination(Engine& e, int hovered) {
 
 }  // namespace
 
-void start_map(Engine& e, int32_t kind) {
-    e.mode_choice = kind;
-    e.compositor.date().stop();
-    e.text.set_target(&e.screen);
-    e.text.select_font(kMessageFont);
-
+void load_map_pictures(Engine& e) {
     std::vector<scene::MapFacePicture> faces;
     for (const auto& f : e.content.map_faces)
         faces.push_back({f.picture.name, f.picture.any_part
                                              ? std::nullopt
                                              : std::optional<std::string_view>(f.picture.part)});
     scene::load_map_screen(e.compositor, faces);
+    e.text.set_target(&e.screen);
+}
+
+void start_map(Engine& e, int32_t kind) {
+    e.mode_choice = kind;
+    e.compositor.date().stop();
+    e.text.select_font(kMessageFont);
+    load_map_pictures(e);
 
     e.current_mode = map_entry;
     e.mode_counter = 0;

@@ -27,6 +27,10 @@ inline constexpr platform::Rect kCaptionBox{270, 320, 200, 30};
 
 inline constexpr const char* kMaskPath = "Image/mask.mst";
 
+// The map picture, buttons and the content file's faces loaded into the compositor; text
+// goes to the screen surface. Also what a save loaded on the map rebuilds.
+void load_map_pictures(Engine& e);
+
 // The system calls' set-up, once map_destinations holds the destinations: map kind,
 // date overlay stopped, font slot 0, the map screen loaded, the mask loaded, message
 // texts emptied, save and hide-window disabled, and the wipe installed.

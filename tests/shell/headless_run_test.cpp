@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "support/game_folder.h"
+#include "support/state_json.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lv::test::contains;
 using lv::test::make_temp_dir;
 using lv::test::run_headless;
 using lv::test::write_scenario;
@@ -17,10 +19,6 @@ const char* kWaitForever = R"(
 label 0
     END
 )";
-
-bool contains(const std::string& hay, const std::string& needle) {
-    return hay.find(needle) != std::string::npos;
-}
 
 TEST(HeadlessRun, MissingScenarioIsReportedAndEndsTheProgram) {
     auto dir = make_temp_dir("lv-noscript");

@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "support/game_folder.h"
+#include "support/state_json.h"
 
 namespace {
 
+using lv::test::contains;
 using lv::test::make_temp_dir;
 using lv::test::run_headless;
-
-bool contains(const std::string& hay, const std::string& needle) {
-    return hay.find(needle) != std::string::npos;
-}
 
 // Each play adds 1 to persistent flag 5 and reads label 0 to its end.
 const char* kCounter = R"(

@@ -12,13 +12,10 @@
 #include "story_game.h"
 #include "support/game_folder.h"
 #include "support/sjis.h"
+#include "support/state_json.h"
 
 namespace lv::test::story {
 namespace {
-
-bool contains(const std::string& hay, const std::string& needle) {
-    return hay.find(needle) != std::string::npos;
-}
 
 std::string at(int tick, const std::string& what) {
     return std::to_string(tick) + " " + what;

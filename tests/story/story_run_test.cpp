@@ -7,9 +7,11 @@
 #include "story_game.h"
 #include "support/game_folder.h"
 #include "support/golden_image.h"
+#include "support/state_json.h"
 
 namespace {
 
+using lv::test::contains;
 using lv::test::run_headless;
 using lv::test::story::GameOptions;
 using lv::test::story::json_int;
@@ -26,10 +28,6 @@ const std::string kGolden = LV_TEST_DATA "/story/";
     if (!lv::graphics::read_png(dir + "/shot-" + std::to_string(tick) + ".png", shot, &error))
         return ::testing::AssertionFailure() << "no shot for tick " << tick << ": " << error;
     return lv::test::matches_golden(shot.pixels.data(), shot.width, shot.height, kGolden + golden);
-}
-
-bool contains(const std::string& hay, const std::string& needle) {
-    return hay.find(needle) != std::string::npos;
 }
 
 // The enabled and checked state of a menu item in the dump.

@@ -45,4 +45,8 @@ int json_int(const std::string& json, const std::string& key, size_t from) {
     return std::atoi(json_value(json, key, from).c_str());
 }
 
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 }  // namespace lv::test

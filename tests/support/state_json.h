@@ -11,5 +11,7 @@ namespace lv::test {
 std::string json_value(const std::string& json, const std::string& key, size_t from = 0);
 // The same read as an integer (0 when missing).
 int json_int(const std::string& json, const std::string& key, size_t from = 0);
+// Whether `text` (a state file, a program's output) holds `part`.
+bool contains(const std::string& text, const std::string& part);
 
 }  // namespace lv::test

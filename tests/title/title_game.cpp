@@ -120,10 +120,6 @@ int64_t json_int(const std::string& json, const std::string& key, const std::str
     return v.starts_with("<") ? INT64_MIN : std::stoll(v);
 }
 
-bool contains(const std::string& hay, const std::string& needle) {
-    return hay.find(needle) != std::string::npos;
-}
-
 platform::InputEvent mouse_event(platform::InputEvent::Type type, int x, int y) {
     platform::InputEvent ev;
     ev.type = type;

@@ -11,6 +11,7 @@
 #include "game/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "support/state_json.h"
 
 namespace lv::test::title {
 
@@ -54,7 +55,7 @@ std::string make_game(const std::string& name, const std::string& scenario,
 
 // The first integer written under "key" after `section` (empty: from the start).
 int64_t json_int(const std::string& json, const std::string& key, const std::string& section = "");
-bool contains(const std::string& hay, const std::string& needle);
+using test::contains;
 
 // The engine in this process on the headless platform, started as the program starts
 // without --new-game (jingle, then title), ticked by hand.

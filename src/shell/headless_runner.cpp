@@ -142,7 +142,8 @@ int run_headless(const HeadlessOptions& options) {
         };
         // While a dialog is open, each tick is one dialog frame: the game does not tick.
         platform.set_dialog_frame([&](platform::Dialog& dialog) {
-            // The tick that opened the dialog (or the last dialog frame) ends here.
+            // The tick that opened the dialog, or the last dialog frame, ends here; the frame
+            // that closes the dialog ends with the game's tick below.
             write_outputs();
             ++t;
             if (t >= options.ticks || failed_line) return false;
@@ -152,7 +153,6 @@ int run_headless(const HeadlessOptions& options) {
                     if (dialog.result()) break;
                     apply_dialog_action(a, dialog);
                 }
-            write_outputs();
             return true;
         });
         for (; started && t < options.ticks && !engine.quit_requested() && !failed_line; ++t) {

@@ -79,6 +79,11 @@ void Engine::on_event(const InputEvent& ev) {
         case InputEvent::Type::Command:
             on_command(ev.command);
             break;
+        case InputEvent::Type::MenuEntered:
+            // A click that opened the menu is not a click of the game.
+            reset_key_edges();
+            wake_cursor();
+            break;
         default:
             break;
     }

@@ -71,18 +71,20 @@ void Display::present_rect(int x, int y, int w, int h, const Surface& screen, in
 bool Display::update_menu_bar(int mouse_x, int mouse_y) {
     if (windowed_) return false;
     const bool in_columns = mouse_x >= 0 && mouse_x < width_;
+    // A bar laid over the picture never moves the picture's rows: the back-end says where
+    // the pointer is against it, so the bar does not come and go on alternate ticks.
+    const auto bar = platform_.menu_bar_pointer();
+    const bool touches = bar ? bar->at_top_edge : (mouse_y == 0 && in_columns);
+    const bool on_bar =
+        bar ? bar->on_bar : (in_columns && mouse_y >= -kMenuBarHeight && mouse_y < 0);
     if (!menu_attached_) {
-        if (mouse_y == 0 && in_columns) {
-            attach_menu(true);
-            return true;
-        }
-        return false;
-    }
-    if (!(in_columns && mouse_y >= -kMenuBarHeight && mouse_y < 0)) {
-        attach_menu(false);
+        if (!touches) return false;
+        attach_menu(true);
         return true;
     }
-    return false;
+    if (on_bar) return false;
+    attach_menu(false);
+    return true;
 }
 
 }  // namespace lv::graphics

@@ -7,6 +7,7 @@
 // the back-end owns any scaling, letterboxing and menu-bar offset.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct InputEvent {
         FocusLost,
         CloseRequested,  // the window's close box
         Command,         // a menu item picked in the menu bar: command
+        MenuEntered,     // the player opened a menu of the bar
         PadButtonDown,   // button
         PadButtonUp,     // button
         PadAxis,         // axis (0 = x, 1 = y), value -100..100
@@ -127,6 +129,14 @@ class Platform : public Clock {
     virtual bool fullscreen() const = 0;
     virtual void set_menu(const std::vector<MenuView>* menus) = 0;
     virtual void set_menu_visible(bool shown) = 0;
+    // Full screen, where the back-end lays the menu bar over the top rows of the screen
+    // (the picture keeps its place): where the pointer stands against it. Nothing when the
+    // back-end moves the picture below the bar, so the picture's own rows tell.
+    struct BarPointer {
+        bool at_top_edge = false;  // on the screen's topmost row
+        bool on_bar = false;       // on the bar's rows, or one of its menus is open
+    };
+    virtual std::optional<BarPointer> menu_bar_pointer() const { return std::nullopt; }
     // Modal box; `text` and `caption` are UTF-8.
     virtual MessageBoxResult message_box(const std::string& text, const std::string& caption,
                                          MessageBoxKind kind) = 0;

@@ -166,6 +166,10 @@ bool parse_input_script(const std::string& text, ScriptedInput& out, std::string
             if (w.size() != 3) return fail("menu needs a command");
             const int command = menu_command(w[2]);
             if (command < 0) return fail("unknown menu command '" + w[2] + "'");
+            // A pick from the bar opens its menu first, as the player's pointer does.
+            InputEvent entered;
+            entered.type = InputEvent::Type::MenuEntered;
+            evs.push_back(entered);
             InputEvent e;
             e.type = InputEvent::Type::Command;
             e.command = command;

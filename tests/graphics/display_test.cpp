@@ -39,6 +39,7 @@ class FakePlatform : public platform::Platform {
     bool fullscreen() const override { return full; }
     void set_menu(const std::vector<platform::MenuView>*) override {}
     void set_menu_visible(bool on) override { menu = on; }
+    std::optional<BarPointer> menu_bar_pointer() const override { return bar; }
     platform::MessageBoxResult message_box(const std::string& text, const std::string& caption,
                                            platform::MessageBoxKind) override {
         boxes.push_back(caption + ": " + text);
@@ -61,6 +62,7 @@ class FakePlatform : public platform::Platform {
     int refuse = 0;
     bool full = false;
     bool menu = false;
+    std::optional<BarPointer> bar;  // set: the bar lies over the picture
 };
 
 TEST(Display, OpenFallsBackWhenThePresentationFails) {
@@ -132,6 +134,34 @@ TEST(Display, FullScreenMenuBarFollowsTheMouse) {
     }
     d.toggle_display();
     EXPECT_FALSE(d.update_menu_bar(100, 100)) << "windowed: the rule does not apply";
+}
+
+// A back-end that lays the bar over the picture reports the pointer against the bar; the
+// picture rows under the bar are ordinary rows then and must not hide it again.
+TEST(Display, FullScreenMenuBarOverThePictureStaysWhileThePointerIsOnIt) {
+    FakePlatform p;
+    Display d(p);
+    bool dd = true;
+    d.open_display(640, 480, false, dd);
+    struct Step {
+        bool top, on_bar;
+        int y;
+        bool attached;
+    };
+    const Step steps[] = {
+        {false, false, 5, false},   // in the picture
+        {true, true, 0, true},      // the top edge shows it
+        {false, true, 0, true},     // on the bar, the picture row 0 under it: stays
+        {false, true, 300, true},   // a menu of the bar is open over the picture: stays
+        {false, false, 10, false},  // off the bar: hidden
+        {false, true, 10, false},   // on the rows of a hidden bar without touching the edge
+    };
+    for (const auto& s : steps) {
+        p.bar = platform::Platform::BarPointer{s.top, s.on_bar};
+        d.update_menu_bar(100, s.y);
+        EXPECT_EQ(d.menu_attached(), s.attached) << s.top << s.on_bar << s.y;
+        EXPECT_EQ(p.menu, s.attached);
+    }
 }
 
 TEST(Display, PresentsTheScreenOrAShiftedRectangle) {

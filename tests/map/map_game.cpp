@@ -161,14 +161,4 @@ int map_flag(const std::string& state, int index) {
     return flag_in(value_after(state, state.find("\"persistent\":", flags), "map"), index);
 }
 
-std::string menu_item(const std::string& state, int command) {
-    const std::string key = "{\"command\":" + std::to_string(command) + ",";
-    const size_t at = state.find(key);
-    if (at == std::string::npos) return "missing";
-    const std::string item = state.substr(at, state.find('}', at) - at);
-    const bool enabled = item.find("\"enabled\":true") != std::string::npos;
-    const bool checked = item.find("\"checked\":true") != std::string::npos;
-    return std::string(enabled ? "enabled" : "grayed") + (checked ? " checked" : "");
-}
-
 }  // namespace lv::test::map

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/state_json.h"
+
 namespace lv::test::map {
 
 // Destination d (1..8): its button's area.
@@ -43,7 +45,6 @@ std::string map_value(const std::string& state, const std::string& key);
 std::string value_of(const std::string& state, const std::string& key);
 int normal_flag(const std::string& state, int index);
 int map_flag(const std::string& state, int index);
-// "enabled" / "grayed", with " checked" when checked.
-std::string menu_item(const std::string& state, int command);
+using lv::test::menu_item;
 
 }  // namespace lv::test::map

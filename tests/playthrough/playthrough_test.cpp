@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/png_io.h"
 #include "support/game_folder.h"
 #include "support/golden_image.h"
 #include "support/state_json.h"
@@ -95,13 +94,7 @@ bool any_contains(const std::vector<std::string>& texts, const std::string& part
 
 ::testing::AssertionResult shot_matches(const std::string& dir, int tick,
                                         const std::string& golden) {
-    graphics::PngImage shot;
-    std::string error;
-    const std::string path = dir + "/shot-" + std::to_string(tick) + ".png";
-    if (!graphics::read_png(path, shot, &error))
-        return ::testing::AssertionFailure() << path << ": " << error;
-    return matches_golden(shot.pixels.data(), shot.width, shot.height,
-                          std::string(LV_TEST_DATA) + "/playthrough/" + golden);
+    return shot_matches_golden(dir, tick, std::string(LV_TEST_DATA) + "/playthrough/" + golden);
 }
 
 std::string state_list(int ticks) {

@@ -3,7 +3,6 @@
 // the hidden message window and skipping of read text. Key frames are golden images.
 #include <gtest/gtest.h>
 
-#include "graphics/png_io.h"
 #include "story_game.h"
 #include "support/game_folder.h"
 #include "support/golden_image.h"
@@ -12,6 +11,7 @@
 namespace {
 
 using lv::test::contains;
+using lv::test::menu_item;
 using lv::test::run_headless;
 using lv::test::story::GameOptions;
 using lv::test::story::json_int;
@@ -23,22 +23,7 @@ const std::string kGolden = LV_TEST_DATA "/story/";
 // The window's picture at the end of tick `tick` of a run that asked for it.
 ::testing::AssertionResult shot_matches(const std::string& dir, int tick,
                                         const std::string& golden) {
-    lv::graphics::PngImage shot;
-    std::string error;
-    if (!lv::graphics::read_png(dir + "/shot-" + std::to_string(tick) + ".png", shot, &error))
-        return ::testing::AssertionFailure() << "no shot for tick " << tick << ": " << error;
-    return lv::test::matches_golden(shot.pixels.data(), shot.width, shot.height, kGolden + golden);
-}
-
-// The enabled and checked state of a menu item in the dump.
-std::string menu_item(const std::string& state, int command) {
-    const std::string key = "{\"command\":" + std::to_string(command) + ",";
-    const size_t at = state.find(key);
-    if (at == std::string::npos) return "missing";
-    const size_t end = state.find('}', at);
-    const std::string item = state.substr(at, end - at);
-    return std::string(contains(item, "\"enabled\":true") ? "enabled" : "grayed") +
-           (contains(item, "\"checked\":true") ? " checked" : "");
+    return lv::test::shot_matches_golden(dir, tick, kGolden + golden);
 }
 
 // --- messages ----------------------------------------------------------------------
@@ -389,6 +374,27 @@ TEST(HiddenWindow, CancelDuringTheClickWaitHidesInsteadOfContinuing) {
     EXPECT_EQ(json_value(r.state, "window_hidden"), "true");
     EXPECT_EQ(json_int(r.state, "mode_id"), 17);
     EXPECT_EQ(json_value(r.state, "speaker_name"), "\"ハナ\"");
+}
+
+// Opening a menu of the bar takes the press that came with it: the click wait does not
+// see it. The same press alone continues the story.
+TEST(MenuBar, OpeningAMenuTakesThePressThatCameWithIt) {
+    struct Case {
+        std::vector<std::string> input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"3 click 300 200", "6 keydown RETURN"},
+         "\"波の音が聞こえる。\\n遠くで船の汽笛が鳴った。\""},
+        {{"3 click 300 200", "6 keydown RETURN", "6 menu fullscreen"},
+         "\"こんにちは、海がきれいだね\""},
+    };
+    for (const auto& c : cases) {
+        const auto dir = make_game("menu-enter", kTwoLines);
+        const auto r = run_headless(dir, 10, c.input, {"--new-game"});
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_EQ(json_value(r.state, "message_text"), c.message) << c.input.size();
+    }
 }
 
 const char* kTwoPasses = R"(

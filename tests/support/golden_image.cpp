@@ -86,4 +86,14 @@ std::filesystem::path output_dir() {
                   << "\n  expected: " << expected_path;
 }
 
+::testing::AssertionResult shot_matches_golden(const std::string& dir, int tick,
+                                               const std::string& golden) {
+    graphics::PngImage shot;
+    std::string error;
+    const std::string path = dir + "/shot-" + std::to_string(tick) + ".png";
+    if (!graphics::read_png(path, shot, &error))
+        return ::testing::AssertionFailure() << "no shot for tick " << tick << ": " << error;
+    return matches_golden(shot.pixels.data(), shot.width, shot.height, golden);
+}
+
 }  // namespace lv::test

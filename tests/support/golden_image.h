@@ -23,6 +23,11 @@ inline ::testing::AssertionResult matches_golden(const graphics::Surface& surfac
     return matches_golden(surface.pixels(), surface.width(), surface.height(), golden);
 }
 
+// The window's picture a headless run wrote for `tick` into `dir` (shot-TICK.png),
+// compared with the golden PNG at `golden`.
+::testing::AssertionResult shot_matches_golden(const std::string& dir, int tick,
+                                               const std::string& golden);
+
 // Pixel-exact comparison of two blocks of pixels of the same size; names the first
 // difference (x, y, both values) and how many pixels differ.
 ::testing::AssertionResult same_pixels(const uint32_t* actual, const uint32_t* expected, int width,

@@ -49,4 +49,13 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+std::string menu_item(const std::string& state, int command) {
+    const std::string key = "{\"command\":" + std::to_string(command) + ",";
+    const size_t at = state.find(key);
+    if (at == std::string::npos) return "missing";
+    const std::string item = state.substr(at, state.find('}', at) - at);
+    return std::string(contains(item, "\"enabled\":true") ? "enabled" : "grayed") +
+           (contains(item, "\"checked\":true") ? " checked" : "");
+}
+
 }  // namespace lv::test

@@ -13,5 +13,8 @@ std::string json_value(const std::string& json, const std::string& key, size_t f
 int json_int(const std::string& json, const std::string& key, size_t from = 0);
 // Whether `text` (a state file, a program's output) holds `part`.
 bool contains(const std::string& text, const std::string& part);
+// A menu item's state in the dump: "enabled" or "grayed", with " checked" when it has
+// the check mark; "missing" when the menu has no such command.
+std::string menu_item(const std::string& state, int command);
 
 }  // namespace lv::test

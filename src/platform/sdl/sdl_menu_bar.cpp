@@ -23,7 +23,9 @@ bool SdlMenuBar::may_change(const SDL_Event& e) {
     int y = -1;
     if (e.type == SDL_MOUSEMOTION) y = e.motion.y;
     if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) y = e.button.y;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_y_ = -1;
     const bool was = pointer_over_bar_;
+    if (y >= 0) pointer_y_ = y;
     if (y >= 0) pointer_over_bar_ = y < shown_height();
     if (menu_open_) return true;
     return y >= 0 && (pointer_over_bar_ || was);

@@ -27,6 +27,8 @@ class SdlMenuBar {
     // A press of the mouse now belongs to the bar: the pointer is over it, or a menu is
     // open (a press beside it closes it).
     bool owns_pointer() const { return pointer_over_bar_ || menu_open_; }
+    // The pointer's last row in the window, -1 before it was seen or after it left.
+    int pointer_y() const { return pointer_y_; }
     // The open menu closes at the next draw (Escape).
     void close_menu() { close_requested_ = true; }
 
@@ -44,6 +46,7 @@ class SdlMenuBar {
     bool menu_open_ = false;
     bool close_requested_ = false;
     bool pointer_over_bar_ = false;
+    int pointer_y_ = -1;
 };
 
 }  // namespace lv::platform

@@ -68,9 +68,9 @@ class SdlPlatform final : public Platform {
                 if (what == SDL_WINDOWEVENT_SIZE_CHANGED && window_.surface_mode()) make_renderer();
                 redraw = redraw || what == SDL_WINDOWEVENT_EXPOSED ||
                          what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_LEAVE;
-            } else {
-                redraw = menu_bar_.may_change(e) || redraw;
             }
+            if (e.type != SDL_WINDOWEVENT || e.window.event == SDL_WINDOWEVENT_LEAVE)
+                redraw = menu_bar_.may_change(e) || redraw;
             if (for_menu_bar(e)) imgui_.process_event(e);
             if (menu_escape(e)) {
                 redraw = true;
@@ -109,6 +109,12 @@ class SdlPlatform final : public Platform {
         menu_bar_.set_menus(menus);
         window_.set_menu_room(menus ? SdlMenuBar::kHeight : 0);
         full_redraw_ = true;
+    }
+    // In full screen the bar is laid over the top rows of the screen.
+    std::optional<BarPointer> menu_bar_pointer() const override {
+        if (!window_.fullscreen()) return std::nullopt;
+        const int y = menu_bar_.pointer_y();
+        return BarPointer{y == 0, (y >= 0 && y < SdlMenuBar::kHeight) || menu_bar_.menu_open()};
     }
     void set_menu_visible(bool shown) override {
         if (shown == menu_bar_.visible()) return;
@@ -213,7 +219,14 @@ class SdlPlatform final : public Platform {
             menu_bar_.require_glyphs(imgui_);
             modal_.require_glyphs();
             imgui_.begin_frame();
-            if (const int command = menu_bar_.draw(!modal_.active())) {
+            const bool was_open = menu_bar_.menu_open();
+            const int command = menu_bar_.draw(!modal_.active());
+            if (menu_bar_.menu_open() && !was_open) {
+                InputEvent ev;
+                ev.type = InputEvent::Type::MenuEntered;
+                events_.push(ev);
+            }
+            if (command) {
                 InputEvent ev;
                 ev.type = InputEvent::Type::Command;
                 ev.command = command;

@@ -384,21 +384,46 @@ INSTANTIATE_TEST_SUITE_P(
 // --- saving -------------------------------------------------------------------------
 
 // Taking a destination auto-saves before the jump: loading that save rebuilds the map and
-// waits for a destination again, with the flags as they were before it was taken.
+// waits for a destination again, with the flags as they were before it was taken. A map
+// with closed destinations comes back closed the same way.
 TEST(MapSave, TheAutoSaveAtAMoveReturnsToTheMap) {
-    const auto dir = make_map_game("map_save", scenario("", kEight));
-    const auto line = [](int t, const std::string& what) { return std::to_string(t) + " " + what; };
-    const std::vector<std::string> input = {at(30, "click", 2),           line(70, "menu load"),
-                                            line(71, "dialog select 99"), line(72, "answer yes"),
-                                            line(72, "dialog press ok"),  at(110, "click", 5)};
-    const auto r = run_headless(dir, 105, input, {"--new-game"});
-    ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(map_value(r.state, "phase"), "\"free\"") << r.state;
-    EXPECT_EQ(normal_flag(r.state, 51), 0) << "the flags of the moment before the move";
-    EXPECT_EQ(map_flag(r.state, 402), 0);
+    auto closed_call = kEight;
+    closed_call.replace(closed_call.find("\"1\""), 3, "\"5\"");
+    struct Case {
+        const char* name;
+        std::string setup, call;
+        int destination;
+        const char* phase;
+        const char* mode_id;
+        const char* closed;
+    };
+    const Case cases[] = {
+        {"map_save", "", kEight, 2, "\"free\"", "44",
+         "[false,false,false,false,false,false,false,false]"},
+        {"map_save_closed", kCloseTwoAndFour, closed_call, 3, "\"closed\"", "45",
+         "[false,true,false,true,false,false,false,false]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = make_map_game(c.name, scenario(c.setup, c.call));
+        const auto line = [](int t, const std::string& what) {
+            return std::to_string(t) + " " + what;
+        };
+        const std::vector<std::string> input = {
+            at(30, "click", c.destination), line(70, "menu load"),
+            line(71, "dialog select 99"),   line(72, "answer yes"),
+            line(72, "dialog press ok"),    at(110, "click", 5)};
+        const auto r = run_headless(dir, 105, input, {"--new-game"});
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_EQ(map_value(r.state, "phase"), c.phase) << r.state;
+        EXPECT_EQ(value_of(r.state, "mode_id"), c.mode_id);
+        EXPECT_EQ(map_value(r.state, "closed"), c.closed);
+        EXPECT_EQ(normal_flag(r.state, 51), 0) << "the flags of the moment before the move";
+        EXPECT_EQ(map_flag(r.state, 400 + c.destination), 0);
 
-    const auto again = run_headless(dir, 150, input, {"--new-game"});
-    EXPECT_EQ(normal_flag(again.state, 51), 5) << again.state;
+        const auto again = run_headless(dir, 150, input, {"--new-game"});
+        EXPECT_EQ(normal_flag(again.state, 51), 5) << again.state;
+    }
 }
 
 }  // namespace

@@ -245,6 +245,27 @@ TEST(SaveLoad, AutoSaveAtAJumpResumesAfterIt) {
     EXPECT_EQ(json_int(r.state, "mode_id"), 17);
 }
 
+// A save made while an instruction is still running (the script's end, which waits for
+// ever) runs that instruction again after loading, at the place it was saved.
+TEST(SaveLoad, InterruptedInstructionRunsAgainAfterLoading) {
+    const auto dir = make_game("save_end", kJump);
+    const auto input = std::vector<std::string>{at(30, "click 300 200"), at(60, "click 300 200")} +
+                       save_lines(70, 2, "終わり") +
+                       std::vector<std::string>{at(80, "menu new"), at(80, "answer yes")} +
+                       load_lines(100, 2);
+    const auto r =
+        run_headless(dir, 160, input, {"--new-game", "--out", dir, "--state-at", "65,90"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string saved = state_at(dir, 65);
+    EXPECT_EQ(json_int(saved, "mode_id"), 38) << saved;
+    const std::string restarted = state_at(dir, 90);
+    EXPECT_TRUE(contains(restarted, R"("message_text":"一")")) << restarted;
+    EXPECT_EQ(json_int(r.state, "mode_id"), 38) << r.state;
+    EXPECT_EQ(json_value(r.state, "position"), json_value(saved, "position"));
+    EXPECT_TRUE(contains(json_value(r.state, "position"), R"("label":5)")) << r.state;
+    EXPECT_TRUE(contains(r.state, R"("message_text":"二")")) << r.state;
+}
+
 struct Damage {
     const char* name;
     size_t offset;  // where the saved file is changed

@@ -22,6 +22,7 @@
 #include "audio/midi_out_device.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
+#include "support/temp_dir.h"
 
 namespace lv::audio::test {
 
@@ -116,35 +117,16 @@ inline std::vector<uint8_t> read_bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Writes the file, making its folders first.
 inline void write_bytes(const std::string& path, std::span<const uint8_t> data) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()),
               static_cast<std::streamsize>(data.size()));
 }
 
-// A fresh folder under the system's temporary directory, removed at the end.
-class TempDir {
-  public:
-    TempDir() {
-        auto base = std::filesystem::temp_directory_path();
-        static std::atomic<int> n{0};
-        path_ = base / ("lv_audio_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const {
-        auto p = path_ / name;
-        std::filesystem::create_directories(p.parent_path());
-        return p.string();
-    }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using lv::test::TempDir;
 
 // The reference decode: libvorbisfile over the stream bytes, each float sample turned
 // into 16 bits by multiplying by 32767, truncating toward zero and clamping.

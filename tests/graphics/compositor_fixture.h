@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fixture_archives.h"
+#include "support/fixture_archives.h"
 #include "rect_compare.h"
 #include "scene/compositor.h"
 #include "support/golden_image.h"

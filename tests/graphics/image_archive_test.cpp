@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "authoring/image_archive_writer.h"
-#include "fixture_archives.h"
+#include "support/fixture_archives.h"
 #include "graphics/picture.h"
 #include "persist/byte_reader.h"
 #include "persist/byte_writer.h"

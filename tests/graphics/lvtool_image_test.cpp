@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "fixture_archives.h"
+#include "support/fixture_archives.h"
 #include "graphics/png_io.h"
 #include "graphics/transition_mask.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "authoring/mask_writer.h"
-#include "fixture_archives.h"
+#include "support/fixture_archives.h"
 #include "graphics/transition_mask.h"
 #include "scene/compositor.h"
 

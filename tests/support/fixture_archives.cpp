@@ -1,4 +1,4 @@
-#include "fixture_archives.h"
+#include "support/fixture_archives.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "authoring/scenario_assembler.h"
-#include "script_bytes.h"
+#include "script/script_bytes.h"
 
 namespace lv::authoring {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script_bytes.h"
+#include "script/script_bytes.h"
 
 namespace lv::authoring {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "authoring/image_archive_packer.h"
 #include "authoring/image_manifest.h"
-#include "fixture_archives.h"
+#include "support/fixture_archives.h"
 #include "graphics/image_archive.h"
 #include "graphics/picture.h"
 

@@ -2,7 +2,7 @@
 // reader, a round trip that gives the same archive back, and clear errors for bad
 // manifests.
 #include "audio/sound_archive.h"
-#include "audio_test_support.h"
+#include "audio/audio_test_support.h"
 #include "authoring/ogg_pages.h"
 #include "authoring/sound_archive_packer.h"
 

@@ -4,6 +4,7 @@
 // of the map system calls.
 #include <gtest/gtest.h>
 
+#include "game/menu_model.h"
 #include "graphics/png_io.h"
 #include "map_game.h"
 #include "support/game_folder.h"
@@ -84,8 +85,8 @@ TEST(MapEntry, WipeShowsTwentySixLevelsThenTheWholeMapAndWaits) {
     EXPECT_EQ(map_value(during.state, "phase"), "\"entry\"");
     EXPECT_EQ(value_of(during.state, "mode_id"), "44");
     EXPECT_EQ(value_of(during.state, "mode_counter"), "260");
-    EXPECT_EQ(menu_item(during.state, 40002), "grayed");
-    EXPECT_EQ(menu_item(during.state, 40004), "grayed");
+    EXPECT_EQ(menu_item(during.state, lv::game::cmd::Save), "grayed");
+    EXPECT_EQ(menu_item(during.state, lv::game::cmd::HideWindow), "grayed");
     // Tick 12 shows level 120: columns whose mask byte is at most 120 show the map.
     const Shot s = shot(dir, 12);
     ASSERT_TRUE(s.ok);
@@ -97,9 +98,9 @@ TEST(MapEntry, WipeShowsTwentySixLevelsThenTheWholeMapAndWaits) {
     const auto ready = run_headless(dir, kMapReady + 1, {}, new_game_shots("26"));
     EXPECT_EQ(map_value(ready.state, "phase"), "\"free\"");
     EXPECT_EQ(map_value(ready.state, "kind"), "1");
-    EXPECT_EQ(menu_item(ready.state, 40002), "enabled");
-    EXPECT_EQ(menu_item(ready.state, 40004), "enabled");
-    EXPECT_EQ(menu_item(ready.state, 40010), "grayed");
+    EXPECT_EQ(menu_item(ready.state, lv::game::cmd::Save), "enabled");
+    EXPECT_EQ(menu_item(ready.state, lv::game::cmd::HideWindow), "enabled");
+    EXPECT_EQ(menu_item(ready.state, lv::game::cmd::SkipRead), "grayed");
     EXPECT_EQ(normal_flag(ready.state, 50), 0);  // the script waits for the map
     const Shot whole = shot(dir, 26);
     ASSERT_TRUE(whole.ok);
@@ -286,8 +287,8 @@ TEST(TakeDestination, FadeToBlackThenTheScriptGoesOnAtTheLabel) {
     EXPECT_EQ(value_of(fading.state, "mode_id"), "44");
     EXPECT_EQ(map_flag(fading.state, 402), 1);
     EXPECT_EQ(normal_flag(fading.state, 51), 0);
-    EXPECT_EQ(menu_item(fading.state, 40002), "grayed");
-    EXPECT_EQ(menu_item(fading.state, 40004), "grayed");
+    EXPECT_EQ(menu_item(fading.state, lv::game::cmd::Save), "grayed");
+    EXPECT_EQ(menu_item(fading.state, lv::game::cmd::HideWindow), "grayed");
     // Tick 44 is level 130: columns whose mask byte is below it are black.
     const Shot s = shot(dir, 44);
     ASSERT_TRUE(s.ok);
@@ -299,9 +300,9 @@ TEST(TakeDestination, FadeToBlackThenTheScriptGoesOnAtTheLabel) {
     EXPECT_EQ(normal_flag(after.state, 51), 2);
     EXPECT_EQ(normal_flag(after.state, 50), 0);
     EXPECT_EQ(map_flag(after.state, 402), 1);
-    EXPECT_EQ(menu_item(after.state, 40002), "enabled");
-    EXPECT_EQ(menu_item(after.state, 40004), "enabled");
-    EXPECT_EQ(menu_item(after.state, 40010), "enabled");
+    EXPECT_EQ(menu_item(after.state, lv::game::cmd::Save), "enabled");
+    EXPECT_EQ(menu_item(after.state, lv::game::cmd::HideWindow), "enabled");
+    EXPECT_EQ(menu_item(after.state, lv::game::cmd::SkipRead), "enabled");
     EXPECT_EQ(shot(dir, 57).pixel(600, 240), kOpaqueBlack);
 }
 

@@ -3,6 +3,7 @@
 // the hidden message window and skipping of read text. Key frames are golden images.
 #include <gtest/gtest.h>
 
+#include "game/menu_model.h"
 #include "story_game.h"
 #include "support/game_folder.h"
 #include "support/golden_image.h"
@@ -247,11 +248,11 @@ TEST_P(Transition, RunsAtItsSpeed) {
     EXPECT_EQ(json_int(r.state, "mode_id"), c.mode_id) << r.state;
     if (c.mode_id == 39) {
         EXPECT_EQ(json_int(r.state, "mode_counter"), c.mode_counter);
-        EXPECT_EQ(menu_item(r.state, 40004), "grayed");
+        EXPECT_EQ(menu_item(r.state, lv::game::cmd::HideWindow), "grayed");
     } else {
         EXPECT_EQ(json_value(r.state, "message_text"), "\"二\"");
         EXPECT_EQ(json_int(r.state, "next_transition"), 0);
-        EXPECT_EQ(menu_item(r.state, 40004), "enabled");
+        EXPECT_EQ(menu_item(r.state, lv::game::cmd::HideWindow), "enabled");
     }
 }
 
@@ -299,13 +300,13 @@ TEST(EyeCatch, SlidesThePanelAcrossWhileTheSceneChanges) {
     ASSERT_EQ(mid.exit_code, 0) << mid.output;
     EXPECT_EQ(json_int(mid.state, "mode_id"), 48);
     EXPECT_EQ(json_int(mid.state, "mode_counter"), -3);
-    EXPECT_EQ(menu_item(mid.state, 40002), "grayed");
+    EXPECT_EQ(menu_item(mid.state, lv::game::cmd::Save), "grayed");
     EXPECT_TRUE(shot_matches(dir, 5, "eyecatch_entering.png"));
 
     const auto r = run_headless(dir, 22, {}, {"--new-game", "--shot-at", "10,15"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(json_value(r.state, "message_text"), "\"次の日。\"");
-    EXPECT_EQ(menu_item(r.state, 40002), "enabled");
+    EXPECT_EQ(menu_item(r.state, lv::game::cmd::Save), "enabled");
     // The room behind it; the character and event layers were hidden.
     EXPECT_TRUE(contains(r.state,
                          "\"layers\":[{\"shown\":true,\"index\":1,\"name\":\"\"},"
@@ -335,12 +336,12 @@ TEST(Shake, RunsFifteenFramesWithTheWholeMessage) {
     EXPECT_EQ(json_int(during.state, "mode_counter"), 10);
     EXPECT_EQ(json_int(during.state, "shake_axis"), 2);
     EXPECT_EQ(json_int(during.state, "text_position"), 9);  // the whole text at once
-    EXPECT_EQ(menu_item(during.state, 40002), "grayed");
+    EXPECT_EQ(menu_item(during.state, lv::game::cmd::Save), "grayed");
 
     const auto after = run_headless(dir, 16, {}, {"--new-game"});
     EXPECT_EQ(json_int(after.state, "mode_id"), 17);
     EXPECT_EQ(json_int(after.state, "shake_axis"), 0);
-    EXPECT_EQ(menu_item(after.state, 40002), "enabled");
+    EXPECT_EQ(menu_item(after.state, lv::game::cmd::Save), "enabled");
 }
 
 // --- hidden window and skipping ----------------------------------------------------
@@ -353,14 +354,14 @@ TEST(HiddenWindow, RightClickHidesItAndTheNextClickBringsItBack) {
     const auto hidden = run_headless(dir, 30, {"10 rclick 300 200"}, {"--new-game"});
     ASSERT_EQ(hidden.exit_code, 0) << hidden.output;
     EXPECT_EQ(json_value(hidden.state, "window_hidden"), "true");
-    EXPECT_EQ(menu_item(hidden.state, 40004), "enabled checked");
+    EXPECT_EQ(menu_item(hidden.state, lv::game::cmd::HideWindow), "enabled checked");
     EXPECT_EQ(json_int(hidden.state, "text_position"), 2);
 
     // The click on tick 30 only brings the window back; typing goes on from there.
     const auto back =
         run_headless(dir, 36, {"10 rclick 300 200", "30 click 300 200"}, {"--new-game"});
     EXPECT_EQ(json_value(back.state, "window_hidden"), "false");
-    EXPECT_EQ(menu_item(back.state, 40004), "enabled");
+    EXPECT_EQ(menu_item(back.state, lv::game::cmd::HideWindow), "enabled");
     EXPECT_EQ(json_int(back.state, "mode_id"), 40);
     EXPECT_EQ(json_int(back.state, "text_position"), 3);
 }
@@ -425,8 +426,8 @@ TEST(SkipRead, SecondPassSkipsReadTextAndStopsAtUnreadText) {
     const auto skipping = run_headless(dir, 10, input, {"--new-game"});
     ASSERT_EQ(skipping.exit_code, 0) << skipping.output;
     EXPECT_EQ(json_value(skipping.state, "skip_read"), "true");
-    EXPECT_EQ(menu_item(skipping.state, 40010), "enabled checked");
-    EXPECT_EQ(menu_item(skipping.state, 40002), "grayed");
+    EXPECT_EQ(menu_item(skipping.state, lv::game::cmd::SkipRead), "enabled checked");
+    EXPECT_EQ(menu_item(skipping.state, lv::game::cmd::Save), "grayed");
     // The read message is shown whole at once.
     EXPECT_EQ(json_value(skipping.state, "message_text"), "\"一つ目\"");
     EXPECT_EQ(json_int(skipping.state, "text_position"), 7);
@@ -436,8 +437,8 @@ TEST(SkipRead, SecondPassSkipsReadTextAndStopsAtUnreadText) {
     const auto fresh = make_game("skip-on", kTwoPasses);
     const auto r = run_headless(fresh, 12, input, {"--new-game"});
     EXPECT_EQ(json_value(r.state, "skip_read"), "false");
-    EXPECT_EQ(menu_item(r.state, 40010), "enabled");
-    EXPECT_EQ(menu_item(r.state, 40002), "enabled");
+    EXPECT_EQ(menu_item(r.state, lv::game::cmd::SkipRead), "enabled");
+    EXPECT_EQ(menu_item(r.state, lv::game::cmd::Save), "enabled");
     EXPECT_EQ(json_value(r.state, "message_text"), "\"新しい文\"");
     EXPECT_EQ(json_int(r.state, "mode_id"), 40);
     EXPECT_EQ(json_int(r.state, "text_position"), 1);

@@ -66,8 +66,8 @@ DebugWindow::DebugWindow(script::FlagStore& flags, std::vector<script::LabelEntr
     : flags_(flags), labels_(std::move(labels)), jump_(std::move(jump)) {
     view_.title = "デバック用";
     view_.tabs = {"汎用", "フラグデータ", "ラベルデータ"};
-    view_.width = 420;
-    view_.height = 460;
+    view_.width = 370;
+    view_.height = 430;
     open_page(kGeneral);
 }
 

@@ -59,6 +59,7 @@ void SdlDialogView::require_glyphs(SdlImGuiLayer& imgui) const {
 }
 
 std::vector<DialogAction> SdlDialogView::take_actions() {
+    asked_tab_ = -1;  // the model answers now
     std::vector<DialogAction> out;
     out.swap(actions_);
     return out;
@@ -124,7 +125,7 @@ void SdlDialogView::draw(bool takes_input) {
     ++frames_;
 }
 
-// A tool window: at the right of the picture at first, then where the writer puts it.
+// A tool window: at the top right at first, then where the writer puts it.
 void SdlDialogView::draw_modeless() {
     const DialogView& v = dialog_.view();
     const ImGuiIO& io = ImGui::GetIO();
@@ -132,8 +133,9 @@ void SdlDialogView::draw_modeless() {
         std::min(v.width > 0 ? static_cast<float>(v.width) : 360.0f, io.DisplaySize.x - 8.0f);
     const float h =
         std::min(v.height > 0 ? static_cast<float>(v.height) : 400.0f, io.DisplaySize.y - 8.0f);
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 4.0f, io.DisplaySize.y - 4.0f),
-                            ImGuiCond_FirstUseEver, ImVec2(1.0f, 1.0f));
+    // Below the menu bar's row, at the right edge.
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 4.0f, ImGui::GetFrameHeight() + 8.0f),
+                            ImGuiCond_FirstUseEver, ImVec2(1.0f, 0.0f));
     ImGui::SetNextWindowSize(ImVec2(std::max(w, 160.0f), std::max(h, 120.0f)),
                              ImGuiCond_FirstUseEver);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
@@ -160,7 +162,9 @@ void SdlDialogView::draw_modeless() {
 
 void SdlDialogView::draw_tabs(const DialogView& v) {
     // The page the model shows wins over ImGui's own choice; ImGui takes it a frame later.
-    if (v.tab != shown_tab_ && pending_tab_ != v.tab) pending_tab_ = v.tab;
+    // A page the player picked waits for the model's answer (a tool window's model hears
+    // it only between ticks, frames later): until then ImGui keeps it.
+    if (asked_tab_ < 0 && v.tab != shown_tab_ && pending_tab_ != v.tab) pending_tab_ = v.tab;
     // The controls of every page (OK, cancel) stay below the pages.
     int common_rows = 0;
     for (const auto& c : v.controls)
@@ -184,8 +188,9 @@ void SdlDialogView::draw_tabs(const DialogView& v) {
     }
     if (pending_tab_ >= 0) {
         if (open == pending_tab_) pending_tab_ = -1;
-    } else if (open >= 0 && open != v.tab) {
+    } else if (open >= 0 && open != v.tab && open != asked_tab_ && takes_input_) {
         emit(0, Notification::TabChanged, open);
+        asked_tab_ = open;
     }
     shown_tab_ = open;
     draw_page(v, -1);

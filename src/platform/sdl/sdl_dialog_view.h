@@ -61,6 +61,7 @@ class SdlDialogView final : public SdlModalLayer {
     int select_all_until_ = -1;  // the frame up to which the first edit selects all
     int shown_tab_ = -1;         // the page ImGui showed last
     int pending_tab_ = -1;       // the page the model chose, until ImGui shows it
+    int asked_tab_ = -1;         // the page the player chose, until the model hears it
     int scroll_to_ = -1;         // a list entry to bring into sight
     int list_rows_ = 10;         // lines the list shows at once
 };

@@ -74,10 +74,10 @@ class SdlPlatform final : public Platform {
             } else {
                 redraw = menu_bar_.may_change(e) || redraw;
             }
-            bool took_keyboard = false;
-            if (tool_.owns(e, took_keyboard)) {
+            if (const SdlToolWindow::Claim claim = tool_.claim(e); claim.mine) {
+                if (claim.frame_first) render();
                 // What the game held is let go: the keys now type into the tool window.
-                if (took_keyboard) events_.flush_input();
+                if (claim.gained_keyboard) events_.flush_input();
                 imgui_.process_event(e);
                 redraw = true;
                 continue;
@@ -244,6 +244,7 @@ class SdlPlatform final : public Platform {
                 events_.push(ev);
             }
             tool_.draw(!modal_.active());
+            tool_.frame_drawn();
             modal_.draw_layers();
             imgui_.end_frame();
         }

@@ -8,8 +8,9 @@ namespace lv::platform {
 namespace {
 // The page timer of the tool window.
 constexpr uint64_t kTimerMs = 500;
-// ImGui sees a press in one frame and its release in the next.
-constexpr int kFramesPerInput = 3;
+// ImGui sees a press in one frame, its release in the next, and shows a page picked
+// by the click in the one after.
+constexpr int kFramesPerInput = 4;
 }  // namespace
 
 void SdlToolWindow::open(Dialog& dialog, uint64_t now_ms) {
@@ -27,48 +28,49 @@ void SdlToolWindow::close() {
     captured_ = keyboard_ = false;
 }
 
-bool SdlToolWindow::owns(const SDL_Event& e, bool& gained_keyboard) {
-    gained_keyboard = false;
-    if (!view_) return false;
-    bool mine = false;
+SdlToolWindow::Claim SdlToolWindow::claim(const SDL_Event& e) {
+    Claim c;
+    if (!view_) return c;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN: {
             const bool on_it = view_->contains(e.button.x, e.button.y) || view_->popup_open();
             if (on_it) {
                 captured_ = true;
-                gained_keyboard = !keyboard_;
+                c.gained_keyboard = !keyboard_;
+                c.frame_first = moved_;
                 keyboard_ = true;
             } else if (keyboard_) {
                 keyboard_ = false;
                 drop_focus_ = true;
             }
-            mine = on_it;
+            c.mine = on_it;
             break;
         }
         case SDL_MOUSEBUTTONUP:
-            mine = captured_;
+            c.mine = captured_;
             captured_ = false;
             break;
         case SDL_MOUSEMOTION:
-            mine = captured_ || view_->contains(e.motion.x, e.motion.y);
+            c.mine = captured_ || view_->contains(e.motion.x, e.motion.y);
+            moved_ = moved_ || c.mine;
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            mine = view_->contains(x, y);
+            c.mine = view_->contains(x, y);
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
         case SDL_TEXTEDITING:
-            mine = keyboard_;
+            c.mine = keyboard_;
             break;
         default:
             break;
     }
-    if (mine) frames_wanted_ = kFramesPerInput;
-    return mine;
+    if (c.mine) frames_wanted_ = kFramesPerInput;
+    return c;
 }
 
 void SdlToolWindow::require_glyphs(SdlImGuiLayer& imgui) const {

@@ -22,11 +22,19 @@ class SdlToolWindow {
     void close();
     bool is_open() const { return dialog_ != nullptr; }
 
-    // Whether the event belongs to the tool window rather than the game: a press on it
+    // Whether an event belongs to the tool window rather than the game: a press on it
     // (and everything up to its release), the pointer and the wheel over it, and the keys
-    // while it has the keyboard. `gained_keyboard` turns true when a press gives it the
-    // keyboard, so the game lets go of what it held.
-    bool owns(const SDL_Event& e, bool& gained_keyboard);
+    // while it has the keyboard.
+    struct Claim {
+        bool mine = false;
+        bool gained_keyboard = false;  // the game lets go of what it held
+        // ImGui takes a press only on what the pointer was over in the frame before: a
+        // press right after a move waits for a frame that shows the move.
+        bool frame_first = false;
+    };
+    Claim claim(const SDL_Event& e);
+    // A frame was drawn: ImGui has seen the pointer where it is.
+    void frame_drawn() { moved_ = false; }
 
     void require_glyphs(SdlImGuiLayer& imgui) const;
     // Draws it into the current ImGui frame; it takes input only with `takes_input`.
@@ -44,6 +52,7 @@ class SdlToolWindow {
     bool captured_ = false;    // a press on it is held
     bool keyboard_ = false;    // the last press was on it
     bool drop_focus_ = false;  // a press beside it: ImGui lets go of the keyboard
+    bool moved_ = false;       // the pointer moved over it since the last frame
     int frames_wanted_ = 0;    // frames to draw for input ImGui has not seen yet
 };
 

@@ -16,8 +16,13 @@ constexpr int kStatic = -1;
 VersionDialog::VersionDialog(std::string home_page, VersionHooks hooks)
     : home_page_(std::move(home_page)), hooks_(std::move(hooks)) {
     view_.title = "バージョン情報";
-    view_.controls.push_back(make_control(kStatic, ControlKind::Label, kProductLine));
-    view_.controls.push_back(make_control(kStatic, ControlKind::Label, "Linux 版ランタイム"));
+    const auto centred = [this](std::string text) {
+        auto label = make_control(kStatic, ControlKind::Label, std::move(text));
+        label.centred = true;
+        view_.controls.push_back(std::move(label));
+    };
+    centred(kProductLine);
+    centred("Linux 版ランタイム");
     view_.controls.push_back(make_control(kStatic, ControlKind::Label, "ホームページ"));
     view_.controls.push_back(make_control(kStatic, ControlKind::Label, home_page_));
     view_.controls.push_back(make_control(kIdLink, ControlKind::Button, "りんく～"));

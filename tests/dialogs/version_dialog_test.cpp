@@ -44,9 +44,14 @@ TEST(VersionDialog, ShowsTheProductTheHomePageAndItsButtons) {
     VersionDialog d(kAddress, fake.hooks());
     EXPECT_EQ(d.view().title, "バージョン情報");
     std::vector<std::string> labels;
+    std::vector<bool> centred;
     for (const auto& c : d.view().controls)
-        if (c.kind == ControlKind::Label) labels.push_back(c.text);
+        if (c.kind == ControlKind::Label) {
+            labels.push_back(c.text);
+            centred.push_back(c.centred);
+        }
     ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(centred, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(labels[0], "Lanterne ぷらす Voice   Version 1.11");
     EXPECT_EQ(labels[2], "ホームページ");
     EXPECT_EQ(labels[3], kAddress);

@@ -261,6 +261,11 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
     }
     switch (c.kind) {
         case ControlKind::Label:
+            if (c.centred) {
+                const float room =
+                    ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(c.text.c_str()).x;
+                if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room * 0.5f);
+            }
             // A tool window's status texts run long: they wrap at its edge.
             if (modeless_) ImGui::PushTextWrapPos(0.0f);
             ImGui::TextUnformatted(c.text.c_str());

@@ -7,8 +7,7 @@
 namespace lv::audio {
 
 SoundSystem::SoundSystem(platform::Clock& clock, SoundOptions options, MessageSink messages)
-    : clock_(clock),
-      options_(std::move(options)),
+    : options_(std::move(options)),
       messages_(std::move(messages)),
       voice_(clock, options_.strategy),
       se_(clock, options_.strategy),

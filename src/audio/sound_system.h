@@ -164,7 +164,6 @@ class SoundSystem {
     bool reopen_main_voice_archive();
     void connect_music();
 
-    platform::Clock& clock_;
     SoundOptions options_;
     MessageSink messages_;
 

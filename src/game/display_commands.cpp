@@ -26,8 +26,5 @@ void Engine::toggle_display() {
 void Engine::show_settings_dialog() {
     not_available("settings dialog");
 }
-void Engine::show_version_dialog() {
-    not_available("version dialog");
-}
 
 }  // namespace lv

@@ -5,7 +5,10 @@ namespace lv {
 Engine::Engine(platform::Platform& platform, const EngineOptions& options)
     : EngineBase(platform, options), frame_timer(platform, options.headless ? 0 : 300) {}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+    // The platform outlives the engine: it must not keep the debug window's model.
+    close_debug_window();
+}
 
 void Engine::set_debug_status(const std::string& text) {
     if (!debug.debug_window) return;

@@ -3,11 +3,13 @@
 // and the operations that start, reset and end a game.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dialogs/debug_window.h"
 #include "dialogs/save_load_dialog.h"
 #include "game/content_tables.h"
 #include "game/engine_base.h"
@@ -84,6 +86,21 @@ class Engine : public EngineBase {
 
     // Writes `debug_status` while the debug window is on.
     void set_debug_status(const std::string& text);
+
+    // --- debug window (only with DEBUG_WINDOW on) ---
+    // Shows it beside the picture; nothing when the setting is off or it cannot be shown.
+    void open_debug_window();
+    void close_debug_window();
+    // The idle step's feed after every tick: the three status texts and the position.
+    void feed_debug_window();
+    // Command 40100: the script jumps to entry `index` of the label table and runs on
+    // from there, whatever mode ran before.
+    void debug_jump(int index);
+    // The label most recently passed since the last jump (0 when none) and the offset
+    // from the label last jumped to.
+    script::ScriptPosition debug_position() const;
+    // The open debug window, or null (never opened, or closed by the writer).
+    const dialogs::DebugWindow* debug_window() const;
 
     // --- mode machine -----------------------------------------------------------
     GameMode current_mode = nullptr;
@@ -186,6 +203,8 @@ class Engine : public EngineBase {
     void clear_screen_and_present();
     void stop_all_sound();
     void stop_music();
+
+    std::unique_ptr<dialogs::DebugWindow> debug_window_;
 
     bool quit_requested_ = false;
     bool live_ctrl_ = false;

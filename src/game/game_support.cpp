@@ -23,8 +23,8 @@ const std::array<std::string, script::instruction_count>& debug_formats() {
 
 }  // namespace
 
-void write_debug_text(Engine& e, uint8_t opcode, ...) {
-    if (!e.debug.debug_window || opcode >= script::instruction_count) return;
+void write_debug_text(Engine& e, int opcode, ...) {
+    if (!e.debug.debug_window || opcode < 0 || opcode >= script::instruction_count) return;
     const std::string& format = debug_formats()[opcode];
     if (format.empty()) return;
     char text[256];

@@ -18,7 +18,7 @@ namespace lv::game {
 // --- handlers ---------------------------------------------------------------------
 // Formats the instruction's debug text (printf-style, from the instruction table) into
 // debug_status while the debug window is on. String arguments are Shift-JIS.
-void write_debug_text(Engine& e, uint8_t opcode, ...);
+void write_debug_text(Engine& e, int opcode, ...);
 
 // True when the operands just read ran past the end of the code; the script has then
 // been stopped.

@@ -19,7 +19,6 @@ MenuModel::MenuModel() {
     menus_.push_back({"ヘルプ(&H)", {item(cmd::Version, "バージョン情報(&A)")}});
     // Their dialogs are not built yet: grayed rather than doing nothing.
     enable(cmd::Settings, false);
-    enable(cmd::Version, false);
 }
 
 platform::MenuItemView* MenuModel::find(int command) {

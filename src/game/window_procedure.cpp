@@ -1,4 +1,5 @@
 // Window events and menu commands: what the main window does between ticks.
+#include "game/dispatcher.h"
 #include "game/engine.h"
 
 namespace lv {
@@ -103,11 +104,13 @@ void Engine::on_close_request() {
 void Engine::destroy_window() {
     if (quit_requested_) return;
     final_save();
+    close_debug_window();
     request_quit();
 }
 
 void Engine::on_command(int command) {
-    if (command == game::cmd::DebugJump) return;  // carries a label index; see debug_jump
+    // The debug window's jump carries a label index: it comes through debug_jump.
+    if (command == game::cmd::DebugJump) return;
     if (!menu_command_allowed(command)) return;
     wake_cursor();
     switch (command) {
@@ -144,6 +147,19 @@ void Engine::on_command(int command) {
         default:
             break;
     }
+}
+
+void Engine::debug_jump(int index) {
+    // The index travels in the low word of the command's argument.
+    index &= 0xFFFF;
+    const auto& labels = script.labels();
+    if (index >= static_cast<int>(labels.size())) return;
+    const int32_t label = labels[static_cast<size_t>(index)].label;
+    script.jump_to_position(label, 0);
+    flags.set_map(label, 1);
+    clear_screen_and_present();
+    menu.enable(game::cmd::SkipRead, true);
+    game::dispatch_next(*this);
 }
 
 void Engine::stop_skip_read() {

@@ -39,6 +39,7 @@ struct ControlView {
     int group = 0;           // radio group
     bool same_line = false;  // placed to the right of the previous control
     int max_bytes = 0;       // an edit's limit in bytes of the game's code page; 0 none
+    bool centred = false;    // a label set in the middle of its row
 };
 
 inline ControlView make_control(int id, ControlKind kind, std::string text = {}) {

@@ -143,6 +143,14 @@ class Platform : public Clock {
     // Runs a modal dialog over the picture until the model has a result, and returns it
     // (kIdCancel when the dialog could not be shown or the program must end).
     virtual int run_dialog(Dialog& dialog) = 0;
+    // A modeless tool window (the debug window): the game keeps ticking while it is open.
+    // The back-end draws it beside or over the picture, hands the player's actions to the
+    // model only between ticks (inside poll_event), and calls the model's frame() about
+    // every 500 ms, as its page timer. When the player closes it, the model is told with
+    // kIdCancel and the back-end lets go of it. One at a time; false when none can be shown.
+    virtual bool open_tool_window(Dialog& dialog) { return false; }
+    // Lets go of the tool window, if any; the model is no longer touched after this.
+    virtual void close_tool_window() {}
     // Cursor in picture space; the cursor can be hidden and moved.
     virtual void show_cursor(bool shown) = 0;
     virtual void warp_cursor(int x, int y) = 0;

@@ -110,6 +110,7 @@ int run_headless(const HeadlessOptions& options) {
         };
         if (started) {
             engine.return_to_title();
+            engine.open_debug_window();
             if (options.new_game) engine.new_game();
         }
         uint64_t t = 0;
@@ -148,6 +149,15 @@ int run_headless(const HeadlessOptions& options) {
             ++t;
             if (t >= options.ticks || failed_line) return false;
             feed_answers();
+            if (auto it = input.debug.find(t); it != input.debug.end()) {
+                std::fprintf(stderr,
+                             "LantrnVo: %s: line %d: the debug window takes no input while a "
+                             "dialog is open (tick %llu)\n",
+                             options.input_file.c_str(), it->second.front().line,
+                             static_cast<unsigned long long>(t));
+                failed_line = true;
+                return false;
+            }
             if (auto it = input.dialog.find(t); it != input.dialog.end())
                 for (const DialogAction& a : it->second) {
                     if (dialog.result()) break;
@@ -155,6 +165,22 @@ int run_headless(const HeadlessOptions& options) {
                 }
             return true;
         });
+        // The debug lines of a tick, between ticks as the writer's clicks come. False: a
+        // line the run cannot follow (reported).
+        const auto drive_debug = [&](const std::vector<DebugAction>& actions) {
+            for (const DebugAction& a : actions) {
+                platform::Dialog* window = platform.tool_window();
+                std::string error = "the debug window is not open";
+                if (!window || window->result() || !apply_debug_action(a, *window, error)) {
+                    std::fprintf(stderr, "LantrnVo: %s: line %d: %s at tick %llu\n",
+                                 options.input_file.c_str(), a.line, error.c_str(),
+                                 static_cast<unsigned long long>(t));
+                    failed_line = true;
+                    return false;
+                }
+            }
+            return true;
+        };
         for (; started && t < options.ticks && !engine.quit_requested() && !failed_line; ++t) {
             feed_answers();
             if (auto it = input.dialog.find(t); it != input.dialog.end()) {
@@ -167,11 +193,17 @@ int run_headless(const HeadlessOptions& options) {
             if (auto it = input.events.find(t); it != input.events.end())
                 for (const auto& ev : it->second) platform.push_event(ev);
             try {
+                if (auto it = input.debug.find(t);
+                    it != input.debug.end() && !drive_debug(it->second))
+                    break;
                 platform::InputEvent ev;
                 while (!engine.quit_requested() && platform.poll_event(ev)) engine.on_event(ev);
                 // A dialog may have used up the run's last ticks.
                 if (t >= options.ticks) break;
-                if (!engine.quit_requested()) engine.tick();
+                if (!engine.quit_requested()) {
+                    engine.tick();
+                    engine.feed_debug_window();
+                }
             } catch (const std::exception& e) {
                 engine.message_box(unexpected_error_text(e.what()));
                 engine.destroy_window();

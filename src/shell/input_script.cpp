@@ -1,9 +1,11 @@
 #include "shell/input_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <sstream>
 
+#include "dialogs/debug_window.h"
 #include "game/menu_model.h"
 
 namespace lv::shell {
@@ -100,6 +102,37 @@ void apply_dialog_action(const DialogAction& a, platform::Dialog& dialog) {
             dialog.notify(0, Notification::TabChanged, a.value, "");
             break;
     }
+}
+
+bool apply_debug_action(const DebugAction& a, platform::Dialog& window, std::string& error) {
+    using platform::Notification;
+    namespace id = dialogs::debug_id;
+    switch (a.kind) {
+        case DebugAction::Kind::Flag:
+            window.notify(id::kTabs, Notification::TabChanged, dialogs::DebugWindow::kFlags, "");
+            window.notify(a.radio, Notification::Changed, 1, "");
+            window.notify(id::kNumber, Notification::Changed, 0, a.number);
+            window.notify(id::kValue, Notification::Changed, 0, a.value);
+            window.notify(id::kAction, Notification::Pressed, 0, "");
+            return true;
+        case DebugAction::Kind::Jump: {
+            window.notify(id::kTabs, Notification::TabChanged, dialogs::DebugWindow::kLabels, "");
+            window.notify(id::kRange, Notification::Changed, a.index, "");
+            const auto& controls = window.view().controls;
+            const auto list = std::find_if(controls.begin(), controls.end(),
+                                           [](const auto& c) { return c.id == id::kRange; });
+            if (list == controls.end() || list->value != a.index) {
+                error = "the label table has no entry " + std::to_string(a.index);
+                return false;
+            }
+            window.notify(id::kAction, Notification::Pressed, 0, "");
+            return true;
+        }
+        case DebugAction::Kind::Close:
+            window.notify(platform::kIdCancel, Notification::Pressed, 0, "");
+            return true;
+    }
+    return true;
 }
 
 bool parse_input_script(const std::string& text, ScriptedInput& out, std::string& error) {
@@ -214,6 +247,35 @@ bool parse_input_script(const std::string& text, ScriptedInput& out, std::string
                 return fail("unknown dialog action '" + what + "'");
             }
             out.dialog[t].push_back(std::move(a));
+        } else if (verb == "debug") {
+            DebugAction a;
+            a.line = number;
+            long long n = 0, v = 0;
+            const std::string what = w.size() > 2 ? w[2] : "";
+            if (what == "flag") {
+                if (w.size() != 6 || !to_int(w[4], n) || !to_int(w[5], v))
+                    return fail("debug flag needs normal, persistent or map, N and VALUE");
+                namespace id = dialogs::debug_id;
+                a.kind = DebugAction::Kind::Flag;
+                a.radio = w[3] == "normal"       ? id::kNormal
+                          : w[3] == "persistent" ? id::kPersistent
+                          : w[3] == "map"        ? id::kMap
+                                                 : 0;
+                if (!a.radio) return fail("debug flag needs normal, persistent or map");
+                a.number = w[4];
+                a.value = w[5];
+            } else if (what == "jump") {
+                if (w.size() != 4 || !to_int(w[3], n) || n < 0 || n > 0xFFFF)
+                    return fail("debug jump needs a label table index I (0-based)");
+                a.kind = DebugAction::Kind::Jump;
+                a.index = static_cast<int>(n);
+            } else if (what == "close") {
+                if (w.size() != 3) return fail("debug close takes nothing more");
+                a.kind = DebugAction::Kind::Close;
+            } else {
+                return fail("debug needs flag, jump or close");
+            }
+            out.debug[t].push_back(std::move(a));
         } else {
             return fail("unknown event '" + verb + "'");
         }

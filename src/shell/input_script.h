@@ -11,6 +11,9 @@
 //   TICK dialog set ID TEXT         an edit's text, a check box, slider, spin or combo value
 //   TICK dialog press ID|ok|cancel  a button
 //   TICK dialog tab N               a page of a dialog with tabs
+//   TICK debug flag normal|persistent|map N VALUE   sets a flag through the debug window
+//   TICK debug jump I               jumps to entry I of the label table through it
+//   TICK debug close                the writer closes the debug window
 // Blank lines and lines starting with '#' are ignored.
 #include <cstdint>
 #include <map>
@@ -31,10 +34,22 @@ struct DialogAction {
     int line = 0;      // in the input file, for messages
 };
 
+// One line that drives the debug window, through its controls as the writer would.
+struct DebugAction {
+    enum class Kind { Flag, Jump, Close };
+    Kind kind = Kind::Flag;
+    int radio = 0;       // Flag: the kind's radio button
+    std::string number;  // Flag: what goes into the number and value edits
+    std::string value;
+    int index = 0;  // Jump: the entry of the label table
+    int line = 0;   // in the input file, for messages
+};
+
 struct ScriptedInput {
     std::map<uint64_t, std::vector<platform::InputEvent>> events;  // by tick
     std::map<uint64_t, std::vector<platform::MessageBoxResult>> answers;
     std::map<uint64_t, std::vector<DialogAction>> dialog;
+    std::map<uint64_t, std::vector<DebugAction>> debug;
 };
 
 // The command number of a menu name (new, save, load, hide, fullscreen, exit, settings,
@@ -43,6 +58,10 @@ int menu_command(const std::string& name);
 
 // Sends one dialog line to `dialog` as the player's action.
 void apply_dialog_action(const DialogAction& action, platform::Dialog& dialog);
+
+// Sends one debug line to the debug window. False (with the reason in `error`) when the
+// window does not take it: a label index outside the table.
+bool apply_debug_action(const DebugAction& action, platform::Dialog& window, std::string& error);
 
 // Virtual-key number of a key name (RETURN, SPACE, ESCAPE, SHIFT, CONTROL, ALT, UP,
 // DOWN, LEFT, RIGHT, F1..F12, A..Z, 0..9), or -1.

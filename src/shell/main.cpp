@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
         lv::Engine engine(*platform, eo);
         if (!engine.start_up()) return 1;
         engine.return_to_title();
+        engine.open_debug_window();
         if (headless.new_game) engine.new_game();
         const uint64_t t0 = platform->now_us();
         const double cpu0 = cpu_seconds();

@@ -24,6 +24,7 @@ int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_en
                 continue;
             }
             engine.tick();
+            engine.feed_debug_window();
             if (first_tick_end_us && *first_tick_end_us == 0)
                 *first_tick_end_us = engine.platform.now_us();
             if (max_ticks && engine.ticks >= max_ticks) engine.destroy_window();

@@ -128,6 +128,22 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
         .field("label_jump", e.debug.label_jump)
         .field("cg_all", e.debug.cg_all)
         .field("debug_window", e.debug.debug_window);
+    if (e.debug.debug_window) {
+        // What the engine fed the window last, and its page as it shows now; null once
+        // the writer has closed it.
+        j.key("window");
+        if (const dialogs::DebugWindow* w = e.debug_window()) {
+            j.begin_object();
+            j.key("texts").begin_array().value(w->text(0)).value(w->text(1)).value(w->text(2));
+            j.end_array();
+            j.field("label", w->label()).field("offset", w->offset());
+            j.key("view");
+            write_dialog_json(w->view(), j);
+            j.end_object();
+        } else {
+            j.null();
+        }
+    }
     j.end_object();
     j.field("debug_status", sjis_to_utf8_lossy(e.debug_status));
 
@@ -151,6 +167,9 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
         j.field("fullscreen", headless->fullscreen());
         j.field("presents", headless->presents());
         j.field("window_title", headless->title());
+        j.key("opened_urls").begin_array();
+        for (const std::string& url : headless->opened_urls()) j.value(url);
+        j.end_array();
         j.key("dialog");
         if (const platform::Dialog* d = headless->open_dialog())
             write_dialog_json(d->view(), j);

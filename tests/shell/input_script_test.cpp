@@ -41,6 +41,25 @@ TEST(InputScript, EveryVerb) {
     EXPECT_EQ(in.answers[9][0], lv::platform::MessageBoxResult::Ok);
 }
 
+TEST(InputScript, DebugLinesKeepWhatIsTypedIntoTheWindow) {
+    using lv::shell::DebugAction;
+    ScriptedInput in;
+    std::string err;
+    ASSERT_TRUE(parse_input_script(
+        "4 debug flag persistent 2500 -150\n4 debug jump 3\n6 debug close\n", in, err))
+        << err;
+    ASSERT_EQ(in.debug[4].size(), 2u);
+    const DebugAction& flag = in.debug[4][0];
+    EXPECT_EQ(flag.kind, DebugAction::Kind::Flag);
+    EXPECT_EQ(flag.radio, 1086);
+    EXPECT_EQ(flag.number, "2500");
+    EXPECT_EQ(flag.value, "-150");
+    EXPECT_EQ(in.debug[4][1].kind, DebugAction::Kind::Jump);
+    EXPECT_EQ(in.debug[4][1].index, 3);
+    EXPECT_EQ(in.debug[6][0].kind, DebugAction::Kind::Close);
+    EXPECT_EQ(in.debug[6][0].line, 3);
+}
+
 TEST(InputScript, KeyNames) {
     struct Case {
         const char* name;
@@ -62,7 +81,13 @@ TEST(InputScript, ErrorsNameTheLine) {
                  {"1 answer maybe", "line 1: answer needs"},
                  {"1 jump", "line 1: unknown event"},
                  {"-1 key A", "line 1: expected a tick number"},
-                 {"5", "line 1: missing event"}};
+                 {"5", "line 1: missing event"},
+                 {"2 debug", "line 1: debug needs flag, jump or close"},
+                 {"2 debug flag secret 1 2", "line 1: debug flag needs normal"},
+                 {"2 debug flag map 1", "line 1: debug flag needs normal"},
+                 {"2 debug flag map x 1", "line 1: debug flag needs normal"},
+                 {"2 debug jump -1", "line 1: debug jump needs a label table index"},
+                 {"2 debug close now", "line 1: debug close takes nothing more"}};
     for (const auto& c : cases) {
         ScriptedInput in;
         std::string err;

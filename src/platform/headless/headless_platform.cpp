@@ -9,6 +9,8 @@ namespace {
 // Keep at most ten minutes of mixed audio.
 constexpr size_t kMaxAudioSamples =
     size_t{HeadlessPlatform::kAudioRate} * HeadlessPlatform::kAudioChannels * 600;
+// The tool window's page timer.
+constexpr uint64_t kToolTimerUs = 500000;
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform() : driver_(std::this_thread::get_id()) {}
@@ -97,7 +99,10 @@ bool HeadlessPlatform::open_window(const std::string& title, int width, int heig
 }
 
 bool HeadlessPlatform::poll_event(InputEvent& ev) {
-    if (events_.empty()) return false;
+    if (events_.empty()) {
+        run_tool_window();
+        return false;
+    }
     ev = events_.front();
     events_.pop_front();
     if (ev.type == InputEvent::Type::MouseMove || ev.type == InputEvent::Type::MouseDown ||
@@ -153,6 +158,25 @@ int HeadlessPlatform::run_dialog(Dialog& dialog) {
     }
     dialog_ = outer;
     return dialog.result().value_or(kIdCancel);
+}
+
+bool HeadlessPlatform::open_tool_window(Dialog& dialog) {
+    tool_ = &dialog;
+    tool_timer_us_ = now_us_.load();
+    return true;
+}
+
+// Between ticks: a tool window the player closed is let go, an open one gets its timer.
+void HeadlessPlatform::run_tool_window() {
+    if (!tool_) return;
+    if (tool_->result()) {
+        tool_ = nullptr;
+        return;
+    }
+    const uint64_t now = now_us_.load();
+    if (now - tool_timer_us_ < kToolTimerUs) return;
+    tool_timer_us_ = now;
+    tool_->frame();
 }
 
 void HeadlessPlatform::warp_cursor(int x, int y) {

@@ -58,6 +58,8 @@ class HeadlessPlatform : public Platform {
     bool open_audio(AudioSource* source, int rate) override;
     void close_audio() override;
     bool open_url(const std::string& url) override;
+    bool open_tool_window(Dialog& dialog) override;
+    void close_tool_window() override { tool_ = nullptr; }
 
     // Scripting
     void push_event(const InputEvent& ev) { events_.push_back(ev); }
@@ -74,6 +76,8 @@ class HeadlessPlatform : public Platform {
     const std::vector<RecordedMessageBox>& message_boxes() const { return boxes_; }
     // The dialog open now, if any.
     const Dialog* open_dialog() const { return dialog_; }
+    // The tool window open now, if any (the input file drives it between ticks).
+    Dialog* tool_window() const { return tool_; }
     // The window's picture: black until presents show parts of the program's pictures.
     const std::vector<uint32_t>& window_pixels() const { return window_; }
     int window_width() const { return win_w_; }
@@ -93,6 +97,7 @@ class HeadlessPlatform : public Platform {
 
   private:
     void advance_to(uint64_t target);
+    void run_tool_window();
     bool audio_open();
 
     std::atomic<uint64_t> now_us_{0};
@@ -108,6 +113,8 @@ class HeadlessPlatform : public Platform {
     std::vector<RecordedMessageBox> boxes_;
     std::function<bool(Dialog&)> dialog_frame_;
     Dialog* dialog_ = nullptr;
+    Dialog* tool_ = nullptr;
+    uint64_t tool_timer_us_ = 0;  // when the tool window's frame() ran last
 
     std::string title_;
     std::vector<uint32_t> window_;

@@ -43,8 +43,8 @@ bool pressed(ImGuiKey key, bool repeat) {
 
 }  // namespace
 
-SdlDialogView::SdlDialogView(const Dialog& dialog, const SdlImGuiLayer& imgui)
-    : dialog_(dialog), imgui_(imgui) {
+SdlDialogView::SdlDialogView(const Dialog& dialog, const SdlImGuiLayer& imgui, bool modeless)
+    : dialog_(dialog), imgui_(imgui), modeless_(modeless) {
     window_id_ = "###dialog" + std::to_string(reinterpret_cast<uintptr_t>(this));
 }
 
@@ -59,6 +59,7 @@ void SdlDialogView::require_glyphs(SdlImGuiLayer& imgui) const {
 }
 
 std::vector<DialogAction> SdlDialogView::take_actions() {
+    asked_tab_ = -1;  // the model answers now
     std::vector<DialogAction> out;
     out.swap(actions_);
     return out;
@@ -83,8 +84,16 @@ int SdlDialogView::rows_after(const DialogView& view, size_t index, int page) co
     return rows;
 }
 
+bool SdlDialogView::contains(int x, int y) const {
+    return x >= left_ && x < right_ && y >= top_ && y < bottom_;
+}
+
 void SdlDialogView::draw(bool takes_input) {
     takes_input_ = takes_input;
+    if (modeless_) {
+        draw_modeless();
+        return;
+    }
     const DialogView& v = dialog_.view();
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
@@ -116,9 +125,46 @@ void SdlDialogView::draw(bool takes_input) {
     ++frames_;
 }
 
+// A tool window: at the top right at first, then where the writer puts it.
+void SdlDialogView::draw_modeless() {
+    const DialogView& v = dialog_.view();
+    const ImGuiIO& io = ImGui::GetIO();
+    const float w =
+        std::min(v.width > 0 ? static_cast<float>(v.width) : 360.0f, io.DisplaySize.x - 8.0f);
+    const float h =
+        std::min(v.height > 0 ? static_cast<float>(v.height) : 400.0f, io.DisplaySize.y - 8.0f);
+    // Below the menu bar's row, at the right edge.
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 4.0f, ImGui::GetFrameHeight() + 8.0f),
+                            ImGuiCond_FirstUseEver, ImVec2(1.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(std::max(w, 160.0f), std::max(h, 120.0f)),
+                             ImGuiCond_FirstUseEver);
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+    if (!takes_input_) flags |= ImGuiWindowFlags_NoInputs;
+    bool open = true;
+    const std::string title = v.title + window_id_;
+    if (ImGui::Begin(title.c_str(), &open, flags)) {
+        if (v.tabs.empty())
+            draw_page(v, -1);
+        else
+            draw_tabs(v);
+    }
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    left_ = at.x;
+    top_ = at.y;
+    right_ = at.x + size.x;
+    bottom_ = at.y + size.y;
+    popup_open_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+    ImGui::End();
+    if (!open) emit(kIdCancel, Notification::Pressed, 0);
+    first_frame_ = false;
+    ++frames_;
+}
+
 void SdlDialogView::draw_tabs(const DialogView& v) {
     // The page the model shows wins over ImGui's own choice; ImGui takes it a frame later.
-    if (v.tab != shown_tab_ && pending_tab_ != v.tab) pending_tab_ = v.tab;
+    // A page the player picked waits for the model's answer (a tool window's model hears
+    // it only between ticks, frames later): until then ImGui keeps it.
+    if (asked_tab_ < 0 && v.tab != shown_tab_ && pending_tab_ != v.tab) pending_tab_ = v.tab;
     // The controls of every page (OK, cancel) stay below the pages.
     int common_rows = 0;
     for (const auto& c : v.controls)
@@ -142,8 +188,9 @@ void SdlDialogView::draw_tabs(const DialogView& v) {
     }
     if (pending_tab_ >= 0) {
         if (open == pending_tab_) pending_tab_ = -1;
-    } else if (open >= 0 && open != v.tab) {
+    } else if (open >= 0 && open != v.tab && open != asked_tab_ && takes_input_) {
         emit(0, Notification::TabChanged, open);
+        asked_tab_ = open;
     }
     shown_tab_ = open;
     draw_page(v, -1);
@@ -214,7 +261,15 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
     }
     switch (c.kind) {
         case ControlKind::Label:
+            if (c.centred) {
+                const float room =
+                    ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(c.text.c_str()).x;
+                if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room * 0.5f);
+            }
+            // A tool window's status texts run long: they wrap at its edge.
+            if (modeless_) ImGui::PushTextWrapPos(0.0f);
             ImGui::TextUnformatted(c.text.c_str());
+            if (modeless_) ImGui::PopTextWrapPos();
             break;
         case ControlKind::Button:
             if (ImGui::Button(c.text.c_str(), ImVec2(button_width(c), 0)))
@@ -283,7 +338,7 @@ void SdlDialogView::draw_edit(const ControlView& c, float width) {
     ImGui::SetNextItemWidth(width);
     // The first edit has the keyboard when the dialog opens, its text selected, so what
     // the player types replaces it (ImGui gives it the keyboard a frame later).
-    if (first_frame_ && takes_input_ && c.enabled && select_all_until_ < 0) {
+    if (first_frame_ && takes_input_ && !modeless_ && c.enabled && select_all_until_ < 0) {
         ImGui::SetKeyboardFocusHere();
         select_all_until_ = frames_ + 2;
     }

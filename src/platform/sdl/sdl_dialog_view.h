@@ -20,15 +20,23 @@ struct DialogAction {
 
 class SdlDialogView final : public SdlModalLayer {
   public:
-    // `imgui` tells what the input method is composing: keys then belong to it.
-    SdlDialogView(const Dialog& dialog, const SdlImGuiLayer& imgui);
+    // `imgui` tells what the input method is composing: keys then belong to it. A
+    // modeless view (a tool window) can be moved, resized and closed by its close box
+    // (kIdCancel), and neither grabs the keyboard nor answers Enter and Escape.
+    SdlDialogView(const Dialog& dialog, const SdlImGuiLayer& imgui, bool modeless = false);
 
     void require_glyphs(SdlImGuiLayer& imgui) const override;
     void draw(bool takes_input) override;
     // What the player did since the last call, in order.
     std::vector<DialogAction> take_actions();
 
+    // Where the window stood in the last frame drawn (window points), and whether it had
+    // an open popup (a combo's list, which may reach outside it).
+    bool contains(int x, int y) const;
+    bool popup_open() const { return popup_open_; }
+
   private:
+    void draw_modeless();
     void draw_page(const DialogView& view, int page);
     void draw_control(const DialogView& view, size_t index, int page);
     void draw_list(const ControlView& c, float width, float height);
@@ -42,6 +50,9 @@ class SdlDialogView final : public SdlModalLayer {
 
     const Dialog& dialog_;
     const SdlImGuiLayer& imgui_;
+    const bool modeless_;
+    float left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    bool popup_open_ = false;
     std::string window_id_;
     std::vector<DialogAction> actions_;
     bool takes_input_ = false;
@@ -50,6 +61,7 @@ class SdlDialogView final : public SdlModalLayer {
     int select_all_until_ = -1;  // the frame up to which the first edit selects all
     int shown_tab_ = -1;         // the page ImGui showed last
     int pending_tab_ = -1;       // the page the model chose, until ImGui shows it
+    int asked_tab_ = -1;         // the page the player chose, until the model hears it
     int scroll_to_ = -1;         // a list entry to bring into sight
     int list_rows_ = 10;         // lines the list shows at once
 };

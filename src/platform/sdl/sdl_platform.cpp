@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_modal_loop.h"
 #include "platform/sdl/sdl_system_message_box.h"
+#include "platform/sdl/sdl_tool_window.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
@@ -29,7 +30,8 @@ class SdlPlatform final : public Platform {
     SdlPlatform()
         : modal_(
               imgui_, events_, [this] { render(); },
-              [this](const SDL_Event& e) { window_event(e); }) {}
+              [this](const SDL_Event& e) { window_event(e); }),
+          tool_(imgui_) {}
     ~SdlPlatform() override { shutdown(); }
 
     bool init(int scale, std::string& error) {
@@ -61,7 +63,8 @@ class SdlPlatform final : public Platform {
 
     bool poll_event(InputEvent& out) override {
         SDL_Event e;
-        bool redraw = false;
+        // Between ticks: the tool window's actions reach its model now.
+        bool redraw = tool_.run(SDL_GetTicks64());
         while (events_.empty() && modal_.next_event(e)) {
             if (e.type == SDL_WINDOWEVENT) {
                 const auto what = e.window.event;
@@ -71,6 +74,14 @@ class SdlPlatform final : public Platform {
             }
             if (e.type != SDL_WINDOWEVENT || e.window.event == SDL_WINDOWEVENT_LEAVE)
                 redraw = menu_bar_.may_change(e) || redraw;
+            if (const SdlToolWindow::Claim claim = tool_.claim(e); claim.mine) {
+                if (claim.frame_first) render();
+                // What the game held is let go: the keys now type into the tool window.
+                if (claim.gained_keyboard) events_.flush_input();
+                imgui_.process_event(e);
+                redraw = true;
+                continue;
+            }
             if (for_menu_bar(e)) imgui_.process_event(e);
             if (menu_escape(e)) {
                 redraw = true;
@@ -88,7 +99,8 @@ class SdlPlatform final : public Platform {
         SDL_Rect sent;
         if (!window_.update(pixels, width, height, area, full_redraw_, sent)) return;
         presented_ = true;
-        if (window_.surface_mode() && !menu_bar_.menu_open() && !modal_.active() && !full_redraw_)
+        if (window_.surface_mode() && !menu_bar_.menu_open() && !modal_.active() &&
+            !tool_.is_open() && !full_redraw_)
             window_.present_part(sent);
         else
             render();
@@ -136,6 +148,17 @@ class SdlPlatform final : public Platform {
     int run_dialog(Dialog& dialog) override {
         if (!imgui_.ready()) return kIdCancel;
         return modal_.run_dialog(dialog);
+    }
+
+    bool open_tool_window(Dialog& dialog) override {
+        if (!imgui_.ready()) return false;
+        tool_.open(dialog, SDL_GetTicks64());
+        return true;
+    }
+    void close_tool_window() override {
+        if (!tool_.is_open()) return;
+        tool_.close();
+        full_redraw_ = true;
     }
 
     void show_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
@@ -218,6 +241,7 @@ class SdlPlatform final : public Platform {
         if (imgui_.ready()) {
             menu_bar_.require_glyphs(imgui_);
             modal_.require_glyphs();
+            tool_.require_glyphs(imgui_);
             imgui_.begin_frame();
             const bool was_open = menu_bar_.menu_open();
             const int command = menu_bar_.draw(!modal_.active());
@@ -232,6 +256,8 @@ class SdlPlatform final : public Platform {
                 ev.command = command;
                 events_.push(ev);
             }
+            tool_.draw(!modal_.active());
+            tool_.frame_drawn();
             modal_.draw_layers();
             imgui_.end_frame();
         }
@@ -239,6 +265,7 @@ class SdlPlatform final : public Platform {
     }
 
     void shutdown_window() {
+        tool_.close();
         imgui_.detach_renderer();
         window_.drop_renderer();
         imgui_.close();
@@ -260,6 +287,7 @@ class SdlPlatform final : public Platform {
     SdlMenuBar menu_bar_;
     SdlEventQueue events_;
     SdlModalLoop modal_;
+    SdlToolWindow tool_;
     SdlAudio audio_;
     bool escape_to_menu_ = false;  // an Escape that closed a menu is still down
     bool full_redraw_ = true;      // the whole window is to be drawn at the next chance

@@ -52,6 +52,8 @@ const char* control_kind_name(platform::ControlKind k) {
             return "list";
         case ControlKind::Group:
             return "group";
+        case ControlKind::Picture:
+            return "picture";
     }
     return "?";
 }
@@ -71,6 +73,10 @@ void write_dialog_json(const platform::DialogView& v, shell::JsonWriter& j) {
             .field("text", c.text)
             .field("value", c.value)
             .field("enabled", c.enabled);
+        if (c.kind == platform::ControlKind::Slider || c.kind == platform::ControlKind::Spin)
+            j.field("min", c.min).field("max", c.max);
+        if (c.kind == platform::ControlKind::Picture)
+            j.field("width", c.picture_width).field("height", c.picture_height);
         if (c.kind == platform::ControlKind::List || c.kind == platform::ControlKind::Combo) {
             j.key("items").begin_array();
             for (const std::string& item : c.items) j.value(item);

@@ -273,6 +273,9 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
         }
         case ControlKind::Group:
             break;  // drawn by the page
+        case ControlKind::Picture:
+            draw_picture(c);
+            break;
     }
     ImGui::EndDisabled();
     ImGui::PopID();
@@ -292,6 +295,16 @@ void SdlDialogView::draw_edit(const ControlView& c, float width) {
     size_t limit = c.max_bytes > 0 ? static_cast<size_t>(c.max_bytes) : 0;
     const bool changed = ImGui::InputText("##edit", &text, flags, limit_edit, &limit);
     if (changed && text != c.text) emit(c.id, Notification::Changed, 0, text);
+}
+
+void SdlDialogView::draw_picture(const ControlView& c) {
+    auto& texture = pictures_[c.id];
+    if (!texture) texture = std::make_unique<SdlPictureTexture>(imgui_);
+    const ImVec2 size(static_cast<float>(c.picture_width), static_cast<float>(c.picture_height));
+    if (SDL_Texture* t = texture->update(c))
+        ImGui::Image(reinterpret_cast<ImTextureID>(t), size);
+    else
+        ImGui::Dummy(size);
 }
 
 void SdlDialogView::draw_list(const ControlView& c, float width, float height) {

@@ -3,11 +3,14 @@
 // order, on the page shown. What the player does comes back as notifications, handed to
 // the model after the frame (a model may open a message box, which runs frames of its
 // own).
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/sdl/sdl_modal_layer.h"
+#include "platform/sdl/sdl_picture_texture.h"
 
 namespace lv::platform {
 
@@ -33,6 +36,7 @@ class SdlDialogView final : public SdlModalLayer {
     void draw_control(const DialogView& view, size_t index, int page);
     void draw_list(const ControlView& c, float width, float height);
     void draw_edit(const ControlView& c, float width);
+    void draw_picture(const ControlView& c);
     void draw_tabs(const DialogView& view);
     void keys(const DialogView& view);
     void emit(int control, Notification what, int value, std::string text = {});
@@ -52,6 +56,7 @@ class SdlDialogView final : public SdlModalLayer {
     int pending_tab_ = -1;       // the page the model chose, until ImGui shows it
     int scroll_to_ = -1;         // a list entry to bring into sight
     int list_rows_ = 10;         // lines the list shows at once
+    std::map<int, std::unique_ptr<SdlPictureTexture>> pictures_;  // by control number
 };
 
 }  // namespace lv::platform

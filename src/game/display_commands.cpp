@@ -23,9 +23,6 @@ void Engine::toggle_display() {
     redraw();
 }
 
-void Engine::show_settings_dialog() {
-    not_available("settings dialog");
-}
 void Engine::show_version_dialog() {
     not_available("version dialog");
 }

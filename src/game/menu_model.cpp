@@ -18,7 +18,6 @@ MenuModel::MenuModel() {
                        item(cmd::Exit, "終了(&X)", "Ctrl+X")}});
     menus_.push_back({"ヘルプ(&H)", {item(cmd::Version, "バージョン情報(&A)")}});
     // Their dialogs are not built yet: grayed rather than doing nothing.
-    enable(cmd::Settings, false);
     enable(cmd::Version, false);
 }
 

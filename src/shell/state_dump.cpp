@@ -139,6 +139,13 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
 
     j.key("settings");
     write_settings_json(e, j);
+    j.key("text").begin_object();
+    const text::FontSlot* current = e.text.current_slot();
+    const text::FontSlot* slot0 = e.text.find_slot(0);
+    j.field("current_slot", current ? current->id : -1);
+    j.field("slot0_family", slot0 && slot0->location ? slot0->location->family : "");
+    j.field("glyph_format", e.text.glyph_format()).field("shadow", e.text.shadow());
+    j.end_object();
 
     j.key("not_available").begin_array();
     for (const auto& op : e.unavailable()) j.value(op);

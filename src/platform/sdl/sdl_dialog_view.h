@@ -50,12 +50,13 @@ class SdlDialogView final : public SdlModalLayer {
     std::vector<DialogAction> actions_;
     bool takes_input_ = false;
     bool first_frame_ = true;
-    int frames_ = 0;             // frames drawn
-    int select_all_until_ = -1;  // the frame up to which the first edit selects all
-    int shown_tab_ = -1;         // the page ImGui showed last
-    int pending_tab_ = -1;       // the page the model chose, until ImGui shows it
-    int scroll_to_ = -1;         // a list entry to bring into sight
-    int list_rows_ = 10;         // lines the list shows at once
+    int frames_ = 0;              // frames drawn
+    int select_all_until_ = -1;   // the frame up to which the first edit selects all
+    int shown_tab_ = -1;          // the page ImGui showed last
+    int pending_tab_ = -1;        // the page the model chose, until ImGui shows it
+    int scroll_to_ = -1;          // a list entry to bring into sight
+    int list_rows_ = 10;          // lines the list shows at once
+    float caption_width_ = 0.0f;  // the widest caption of a field on the page drawn
     std::map<int, std::unique_ptr<SdlPictureTexture>> pictures_;  // by control number
 };
 

@@ -122,14 +122,47 @@ TEST(SettingsDialogRun, OkChangesTheNextMessageAndSysDat) {
     EXPECT_EQ(written.use_directmusic, 1);
 }
 
+// Values no control can show, written into the folder's sys_.dat.
+void damage_settings(const std::string& dir) {
+    const std::string path = dir + "/" + persist::kSystemDataFileName;
+    persist::SystemData data;
+    ASSERT_TRUE(persist::load_system_data(path, {}, data));
+    persist::Settings& s = data.settings;
+    s.message_speed = 9;
+    s.antialias_level = 3;
+    s.wave_volume = 70000;
+    s.voice_volume = -150;
+    s.auto_save_slot = 150;
+    persist::set_text(s.font_face, persist::utf8_to_sjis("どこにもない書体").value());
+    ASSERT_TRUE(persist::save_system_data(path, data, 1));
+}
+
+// With damaged settings as well: the dialog shows them as valid choices, and cancel
+// writes nothing of what it showed.
 TEST(SettingsDialogRun, CancelLeavesSysDatAndTheGameAsTheyWere) {
     const auto dir = make_game("settings_cancel", kTwoMessages, options());
+    damage_settings(dir);
     const int typing = kClick + 20;
     const auto r = run_headless(dir, kClick + 30, dialog_lines("cancel"),
                                 {"--new-game", "--out", dir, "--state-at",
-                                 std::to_string(kClose) + "," + std::to_string(typing)});
+                                 std::to_string(kOpen + 1) + "," + std::to_string(kOpen + 2) + "," +
+                                     std::to_string(kClose) + "," + std::to_string(typing)});
     ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string base = state_at(dir, kOpen + 1);
+    const auto control = [](const std::string& state, int id) {
+        return state.find("{\"id\":" + std::to_string(id) + ",");
+    };
+    EXPECT_EQ(json_int(base, "value", control(base, 1002)), 5);
+    EXPECT_EQ(json_int(base, "value", control(base, 1006)), 3);
+    // The face the renderer falls back to is the one the list shows.
+    const std::string combo = base.substr(control(base, 1007), 200);
+    EXPECT_TRUE(contains(combo, R"("text":"フォント")")) << combo;
+    EXPECT_NE(json_int(base, "value", control(base, 1007)), -1) << base;
+    const std::string sound = state_at(dir, kOpen + 2);
+    EXPECT_EQ(json_int(sound, "value", control(sound, 1025)), 32750);  // 50 % after the up-down
+    EXPECT_EQ(json_int(sound, "value", control(sound, 1031)), 0);
     const auto plain_dir = make_game("settings_none", kTwoMessages, options());
+    damage_settings(plain_dir);
     const auto plain =
         run_headless(plain_dir, kClick + 30, {at(kClick, "click 300 200")},
                      {"--new-game", "--out", plain_dir, "--state-at", std::to_string(typing)});
@@ -143,7 +176,8 @@ TEST(SettingsDialogRun, CancelLeavesSysDatAndTheGameAsTheyWere) {
     const std::string next = state_at(dir, typing);
     EXPECT_EQ(json_int(next, "text_position"),
               json_int(state_at(plain_dir, typing), "text_position"));
-    EXPECT_TRUE(contains(next, R"("slot0_family":"IPAゴシック")")) << next;
+    EXPECT_EQ(json_value(next, "slot0_family"),
+              json_value(state_at(plain_dir, typing), "slot0_family"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "dialogs/settings_dialog.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "dialogs/save_load_dialog.h"
+#include "text/glyph_format.h"
 
 namespace lv::dialogs {
 
@@ -15,7 +15,6 @@ namespace id = settings_id;
 
 namespace {
 
-constexpr std::array<int32_t, 4> kAntialiasLevels = {1, 4, 5, 6};
 constexpr int32_t kMixerMax = 65535;
 constexpr int kPercentStep = 655;
 // The channel trackbars show decibels + 100.
@@ -35,17 +34,6 @@ uint8_t checked(int value) {
 }
 
 }  // namespace
-
-int antialias_position(int32_t level) {
-    for (size_t i = 0; i < kAntialiasLevels.size(); ++i)
-        if (kAntialiasLevels[i] == level) return static_cast<int>(i);
-    return static_cast<int>(kAntialiasLevels.size()) - 1;
-}
-
-int32_t antialias_level(int position) {
-    const int p = std::clamp(position, 0, static_cast<int>(kAntialiasLevels.size()) - 1);
-    return kAntialiasLevels[static_cast<size_t>(p)];
-}
 
 int mixer_percent(int32_t volume) {
     return static_cast<int>(std::clamp<int32_t>(volume, 0, kMixerMax) * 100 / kMixerMax);
@@ -167,7 +155,7 @@ void SettingsDialog::build_base() {
     add_slider(id::kEffectSpeed, "画面効果スピード", 0, kSpeedMax, working_.effect_speed);
     add(kStatic, ControlKind::Label, "0 速い … 5 遅い").same_line = true;
     add_slider(id::kAntialias, "アンチエイリアス", 0, 3,
-               antialias_position(working_.antialias_level));
+               text::position_for_glyph_format(working_.antialias_level));
     add(kStatic, ControlKind::Label, "0 なし … 3 最大").same_line = true;
     add_check(id::kDropShadow, "ドロップシャドウ", working_.drop_shadow);
 
@@ -195,7 +183,7 @@ void SettingsDialog::build_base() {
 void SettingsDialog::store_base() {
     working_.message_speed = static_cast<uint8_t>(value_of(id::kMessageSpeed));
     working_.effect_speed = static_cast<uint8_t>(value_of(id::kEffectSpeed));
-    working_.antialias_level = antialias_level(value_of(id::kAntialias));
+    working_.antialias_level = text::glyph_format_for_position(value_of(id::kAntialias));
     working_.drop_shadow = checked(value_of(id::kDropShadow));
     working_.confirm_exit = checked(value_of(id::kConfirmExit));
     working_.confirm_new_game = checked(value_of(id::kConfirmNewGame));
@@ -212,7 +200,7 @@ void SettingsDialog::repaint_preview() {
 void SettingsDialog::base_changed(int control) {
     switch (control) {
         case id::kAntialias:
-            working_.antialias_level = antialias_level(value_of(id::kAntialias));
+            working_.antialias_level = text::glyph_format_for_position(value_of(id::kAntialias));
             repaint_preview();
             break;
         case id::kDropShadow:

@@ -104,10 +104,6 @@ struct SettingsHooks {
     std::function<std::string(const std::string& utf8)> to_sjis;
 };
 
-// The anti-alias trackbar: positions 0..3 stand for levels 1, 4, 5, 6. Any other level
-// shows as position 3, the level the text renderer keeps for it.
-int antialias_position(int32_t level);
-int32_t antialias_level(int position);
 // A mixer volume's up-down: percent shown for a volume, and the volume a percent sets.
 int mixer_percent(int32_t volume);
 int32_t mixer_volume(int percent);

@@ -391,12 +391,7 @@ TEST(SettingsDialog, NextStartValuesStayLiveAfterOk) {
     EXPECT_EQ(e.calls.back(), "music 1");
 }
 
-TEST(SettingsDialog, Mappings) {
-    const std::vector<std::pair<int, int32_t>> antialias = {{0, 1}, {1, 4}, {2, 5}, {3, 6}};
-    for (auto [position, level] : antialias) {
-        EXPECT_EQ(antialias_level(position), level);
-        EXPECT_EQ(antialias_position(level), position);
-    }
+TEST(SettingsDialog, MixerPercent) {
     const std::vector<std::pair<int32_t, int>> percent = {
         {0, 0}, {654, 0}, {655, 0}, {656, 1}, {32767, 49}, {65500, 99}, {65535, 100}};
     for (auto [volume, p] : percent) EXPECT_EQ(mixer_percent(volume), p) << volume;

@@ -23,8 +23,4 @@ void Engine::toggle_display() {
     redraw();
 }
 
-void Engine::show_settings_dialog() {
-    not_available("settings dialog");
-}
-
 }  // namespace lv

@@ -47,6 +47,11 @@ class Engine : public EngineBase {
     void return_to_title();
     void final_save();
     void save_system_data();
+    // Font slots 0-5, the anti-alias level and the shadow from the live settings; slot 0
+    // becomes current.
+    void create_fonts();
+    // The four system mixer lines from the live settings.
+    void apply_mixer_settings();
 
     // --- the tick ---------------------------------------------------------------
     void tick();

@@ -41,7 +41,7 @@ bool Engine::start_up() {
     const bool loaded =
         persist::load_system_data(persist::kSystemDataFileName, startup_volumes, records);
     settings = records.settings;
-    if (loaded) sound.apply_mixer_volumes(to_line_values(settings));
+    if (loaded) apply_mixer_settings();
 
     bool use_directdraw = settings.use_directdraw == 1;
     display.open_display(640, 480, settings.windowed == 1, use_directdraw);
@@ -66,12 +66,7 @@ bool Engine::start_up() {
     screen.create(640, 480);
     small_surface.create(200, 100);
 
-    static constexpr int kSlotHeights[] = {23, 23, 32, 48, 17, 14};
-    const std::string_view face = persist::text_of(settings.font_face);
-    for (int slot = 0; slot < 6; ++slot) text.define_font(kSlotHeights[slot], face, 0, slot);
-    text.select_font(0);
-    text.set_glyph_format(settings.antialias_level);
-    text.set_shadow(settings.drop_shadow == 1);
+    create_fonts();
     text.set_target(&screen);
 
     debug = persist::read_debug_settings();
@@ -108,6 +103,19 @@ bool Engine::start_up() {
     // A missing archive is not reported: the jingle then ends at once.
     anime_archive.open(game::kLogoArchivePath);
     return true;
+}
+
+void Engine::create_fonts() {
+    static constexpr int kSlotHeights[] = {23, 23, 32, 48, 17, 14};
+    const std::string_view face = persist::text_of(settings.font_face);
+    for (int slot = 0; slot < 6; ++slot) text.define_font(kSlotHeights[slot], face, 0, slot);
+    text.select_font(0);
+    text.set_glyph_format(settings.antialias_level);
+    text.set_shadow(settings.drop_shadow == 1);
+}
+
+void Engine::apply_mixer_settings() {
+    sound.apply_mixer_volumes(to_line_values(settings));
 }
 
 bool Engine::load_scenario() {

@@ -17,8 +17,6 @@ MenuModel::MenuModel() {
                        item(cmd::NewGame, "最初からはじめる(&N)", "Ctrl+N"), separator(),
                        item(cmd::Exit, "終了(&X)", "Ctrl+X")}});
     menus_.push_back({"ヘルプ(&H)", {item(cmd::Version, "バージョン情報(&A)")}});
-    // Their dialogs are not built yet: grayed rather than doing nothing.
-    enable(cmd::Settings, false);
 }
 
 platform::MenuItemView* MenuModel::find(int command) {

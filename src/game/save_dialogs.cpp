@@ -24,24 +24,6 @@ std::optional<std::tm> local_write_time(const std::string& path) {
     return local;
 }
 
-// The comment in the game's code page; a character it cannot hold (an emoji, say) is
-// left out rather than losing the whole comment.
-std::string sjis_keeping_what_fits(const std::string& utf8) {
-    if (auto whole = persist::utf8_to_sjis(utf8)) return *whole;
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const size_t len = lead < 0x80    ? 1
-                           : lead >= 0xF0 ? 4
-                           : lead >= 0xE0 ? 3
-                           : lead >= 0xC0 ? 2
-                                          : 1;
-        if (auto one = persist::utf8_to_sjis(utf8.substr(i, len))) out += *one;
-        i += len;
-    }
-    return out;
-}
-
 }  // namespace
 
 dialogs::SaveLoadHooks Engine::save_load_hooks() {
@@ -78,7 +60,9 @@ dialogs::SaveLoadHooks Engine::save_load_hooks() {
         return false;
     };
     h.to_utf8 = [](const std::string& sjis) { return persist::sjis_to_utf8_lossy(sjis); };
-    h.to_sjis = [](const std::string& utf8) { return sjis_keeping_what_fits(utf8); };
+    h.to_sjis = [](const std::string& utf8) {
+        return persist::utf8_to_sjis_keeping_what_fits(utf8);
+    };
     return h;
 }
 

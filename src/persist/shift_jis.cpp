@@ -103,6 +103,22 @@ std::string sjis_to_utf8_lossy(std::string_view sjis) {
     return out;
 }
 
+std::string utf8_to_sjis_keeping_what_fits(std::string_view utf8) {
+    if (auto whole = utf8_to_sjis(utf8)) return *whole;
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t len = lead < 0x80    ? 1
+                           : lead >= 0xF0 ? 4
+                           : lead >= 0xE0 ? 3
+                           : lead >= 0xC0 ? 2
+                                          : 1;
+        if (auto one = utf8_to_sjis(utf8.substr(i, len))) out += *one;
+        i += len;
+    }
+    return out;
+}
+
 std::optional<char32_t> sjis_char_to_unicode(std::string_view ch) {
     const std::optional<std::string> utf32 = to_utf32().convert(ch);
     if (!utf32 || utf32->size() != 4) return std::nullopt;

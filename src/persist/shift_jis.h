@@ -89,6 +89,10 @@ std::optional<std::string> utf8_to_sjis(std::string_view utf8);
 // For display only: bytes that do not convert become U+FFFD, one per byte.
 std::string sjis_to_utf8_lossy(std::string_view sjis);
 
+// For what the player typed: a character without a Shift-JIS form (an emoji, say) is left
+// out rather than losing the whole text.
+std::string utf8_to_sjis_keeping_what_fits(std::string_view utf8);
+
 // The code point of one character given as its bytes; nothing unless the bytes are exactly
 // one valid character.
 std::optional<char32_t> sjis_char_to_unicode(std::string_view ch);

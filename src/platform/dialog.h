@@ -4,6 +4,7 @@
 // the SDL back-end draws the description with Dear ImGui, the headless back-end drives
 // the model from the input file. Control numbers are the game's resource numbers
 // (OK 1, cancel 2, ...), so a test names a control the way the game does.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ enum class ControlKind {
     Combo,     // value: index into items
     List,      // items; value: the selected entry, -1 for none
     Group,     // a frame with a caption around the following controls of its tab
+    Picture,   // `pixels`, shown at their own size
 };
 
 struct ControlView {
@@ -40,6 +42,10 @@ struct ControlView {
     bool same_line = false;  // placed to the right of the previous control
     int max_bytes = 0;       // an edit's limit in bytes of the game's code page; 0 none
     bool centred = false;    // a label set in the middle of its row
+    // A picture's pixels, rows top-down, bytes blue, green, red, alpha (the game's own
+    // surface format); picture_width x picture_height of them.
+    std::vector<uint32_t> pixels;
+    int picture_width = 0, picture_height = 0;
 };
 
 inline ControlView make_control(int id, ControlKind kind, std::string text = {}) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,21 @@ int run_headless(const HeadlessOptions& options) {
                     std::fprintf(stderr, "LantrnVo: cannot write %s\n", path.c_str());
                     all_written = false;
                 }
+                // A picture of the open dialog (the settings' font sample) beside it.
+                if (const platform::Dialog* dialog = platform.open_dialog())
+                    for (const platform::ControlView& c : dialog->view().controls) {
+                        if (c.kind != platform::ControlKind::Picture) continue;
+                        const size_t n = static_cast<size_t>(std::max(c.picture_width, 0)) *
+                                         static_cast<size_t>(std::max(c.picture_height, 0));
+                        if (n == 0 || c.pixels.size() != n) continue;
+                        const std::string picture = out_dir + "/shot-" + std::to_string(t) +
+                                                    "-picture-" + std::to_string(c.id) + ".png";
+                        if (!platform::write_png(picture, c.pixels.data(), c.picture_width,
+                                                 c.picture_height)) {
+                            std::fprintf(stderr, "LantrnVo: cannot write %s\n", picture.c_str());
+                            all_written = false;
+                        }
+                    }
             }
         };
         // While a dialog is open, each tick is one dialog frame: the game does not tick.

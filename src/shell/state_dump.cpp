@@ -52,6 +52,8 @@ const char* control_kind_name(platform::ControlKind k) {
             return "list";
         case ControlKind::Group:
             return "group";
+        case ControlKind::Picture:
+            return "picture";
     }
     return "?";
 }
@@ -71,6 +73,10 @@ void write_dialog_json(const platform::DialogView& v, shell::JsonWriter& j) {
             .field("text", c.text)
             .field("value", c.value)
             .field("enabled", c.enabled);
+        if (c.kind == platform::ControlKind::Slider || c.kind == platform::ControlKind::Spin)
+            j.field("min", c.min).field("max", c.max);
+        if (c.kind == platform::ControlKind::Picture)
+            j.field("width", c.picture_width).field("height", c.picture_height);
         if (c.kind == platform::ControlKind::List || c.kind == platform::ControlKind::Combo) {
             j.key("items").begin_array();
             for (const std::string& item : c.items) j.value(item);
@@ -149,6 +155,13 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
 
     j.key("settings");
     write_settings_json(e, j);
+    j.key("text").begin_object();
+    const text::FontSlot* current = e.text.current_slot();
+    const text::FontSlot* slot0 = e.text.find_slot(0);
+    j.field("current_slot", current ? current->id : -1);
+    j.field("slot0_family", slot0 && slot0->location ? slot0->location->family : "");
+    j.field("glyph_format", e.text.glyph_format()).field("shadow", e.text.shadow());
+    j.end_object();
 
     j.key("not_available").begin_array();
     for (const auto& op : e.unavailable()) j.value(op);

@@ -61,4 +61,12 @@ constexpr int glyph_format_for_position(int position) {
     }
 }
 
+// The position (0-3) of the anti-aliasing setting that stands for a glyph format; 3 for
+// any other value, since the renderer keeps gray 8 for it.
+constexpr int position_for_glyph_format(int format) {
+    for (int position = 0; position < 3; ++position)
+        if (glyph_format_for_position(position) == format) return position;
+    return 3;
+}
+
 }  // namespace lv::text

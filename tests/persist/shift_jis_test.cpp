@@ -118,6 +118,18 @@ TEST(ShiftJis, LossyConversionReplacesEachBadByte) {
     for (const auto& [sjis, utf8] : cases) EXPECT_EQ(sjis_to_utf8_lossy(sjis), utf8) << utf8;
 }
 
+TEST(ShiftJis, TypedTextKeepsWhatTheCodePageHolds) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"海辺にて", "\x8a\x43\x95\xd3\x82\xc9\x82\xc4"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "ab"},                            // an emoji is left out
+        {"\xF0\x9F\x98\x80\xC3\xA9", ""},  // nothing convertible
+        {"ｷｬﾝｾﾙ", "\xb7\xac\xdd\xbe\xd9"},
+    };
+    for (const auto& [utf8, sjis] : cases) EXPECT_EQ(utf8_to_sjis_keeping_what_fits(utf8), sjis);
+}
+
 TEST(ShiftJis, OneCharacterToItsCodePoint) {
     const std::pair<std::string, std::optional<char32_t>> cases[] = {
         {"A", U'A'},

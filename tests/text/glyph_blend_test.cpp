@@ -61,6 +61,10 @@ TEST(GlyphFormat, SettingPositionsPickTheFormats) {
     EXPECT_EQ(glyph_format_for_position(1), kGray2Bitmap);
     EXPECT_EQ(glyph_format_for_position(2), kGray4Bitmap);
     EXPECT_EQ(glyph_format_for_position(3), kGray8Bitmap);
+    for (int position = 0; position < 4; ++position)
+        EXPECT_EQ(position_for_glyph_format(glyph_format_for_position(position)), position);
+    // A level the renderer does not take shows as the gray 8 it keeps.
+    for (int bad : {0, 2, 3, 7, -1}) EXPECT_EQ(position_for_glyph_format(bad), 3) << bad;
 }
 
 // A one-row glyph of the given levels whose black box starts at the cell's corner.

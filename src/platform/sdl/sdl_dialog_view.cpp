@@ -18,8 +18,16 @@ namespace {
 
 constexpr float kButtonMinWidth = 88.0f;
 constexpr float kMinListLines = 4.0f;
-// Width of an edit, slider, spin or combo with another control to its right.
+// Width of an edit, slider or combo with another control to its right.
 constexpr float kFieldEms = 14.0f;
+// Width of a spin: a number of a few digits and its two buttons.
+constexpr float kSpinEms = 7.0f;
+
+bool captioned(const ControlView& c) {
+    const bool kind = c.kind == ControlKind::Slider || c.kind == ControlKind::Spin ||
+                      c.kind == ControlKind::Combo;
+    return kind && !c.text.empty();
+}
 
 float button_width(const ControlView& c) {
     const float text = ImGui::CalcTextSize(c.text.c_str()).x;
@@ -197,6 +205,10 @@ void SdlDialogView::draw_tabs(const DialogView& v) {
 }
 
 void SdlDialogView::draw_page(const DialogView& v, int page) {
+    caption_width_ = 0.0f;
+    for (const ControlView& c : v.controls)
+        if (on_page(v, c, page) && captioned(c) && !c.same_line)
+            caption_width_ = std::max(caption_width_, ImGui::CalcTextSize(c.text.c_str()).x);
     bool in_group = false;
     bool first = true;
     for (size_t i = 0; i < v.controls.size(); ++i) {
@@ -249,15 +261,18 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
             break;
         }
     const float field = next_same_line ? ImGui::GetFontSize() * kFieldEms : -FLT_MIN;
-    const bool captioned = c.kind == ControlKind::Slider || c.kind == ControlKind::Spin ||
-                           c.kind == ControlKind::Combo;
 
     ImGui::PushID(static_cast<int>(index));
     ImGui::BeginDisabled(!c.enabled);
-    if (captioned && !c.text.empty()) {
+    if (captioned(c)) {
+        // The captions of a page make one column; the fields start after the widest.
+        const float x = ImGui::GetCursorPosX();
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted(c.text.c_str());
-        ImGui::SameLine();
+        if (c.same_line)
+            ImGui::SameLine();
+        else
+            ImGui::SameLine(x + caption_width_ + ImGui::GetStyle().ItemSpacing.x);
     }
     switch (c.kind) {
         case ControlKind::Label:
@@ -296,7 +311,7 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
         }
         case ControlKind::Spin: {
             int value = c.value;
-            ImGui::SetNextItemWidth(field);
+            ImGui::SetNextItemWidth(ImGui::GetFontSize() * kSpinEms);
             if (ImGui::InputInt("##spin", &value, 1, 10)) {
                 value = std::clamp(value, c.min, std::max(c.min, c.max));
                 if (value != c.value) emit(c.id, Notification::Changed, value);
@@ -328,6 +343,9 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
         }
         case ControlKind::Group:
             break;  // drawn by the page
+        case ControlKind::Picture:
+            draw_picture(c);
+            break;
     }
     ImGui::EndDisabled();
     ImGui::PopID();
@@ -347,6 +365,16 @@ void SdlDialogView::draw_edit(const ControlView& c, float width) {
     size_t limit = c.max_bytes > 0 ? static_cast<size_t>(c.max_bytes) : 0;
     const bool changed = ImGui::InputText("##edit", &text, flags, limit_edit, &limit);
     if (changed && text != c.text) emit(c.id, Notification::Changed, 0, text);
+}
+
+void SdlDialogView::draw_picture(const ControlView& c) {
+    auto& texture = pictures_[c.id];
+    if (!texture) texture = std::make_unique<SdlPictureTexture>(imgui_);
+    const ImVec2 size(static_cast<float>(c.picture_width), static_cast<float>(c.picture_height));
+    if (SDL_Texture* t = texture->update(c))
+        ImGui::Image(reinterpret_cast<ImTextureID>(t), size);
+    else
+        ImGui::Dummy(size);
 }
 
 void SdlDialogView::draw_list(const ControlView& c, float width, float height) {

@@ -3,11 +3,14 @@
 // order, on the page shown. What the player does comes back as notifications, handed to
 // the model after the frame (a model may open a message box, which runs frames of its
 // own).
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/sdl/sdl_modal_layer.h"
+#include "platform/sdl/sdl_picture_texture.h"
 
 namespace lv::platform {
 
@@ -41,6 +44,7 @@ class SdlDialogView final : public SdlModalLayer {
     void draw_control(const DialogView& view, size_t index, int page);
     void draw_list(const ControlView& c, float width, float height);
     void draw_edit(const ControlView& c, float width);
+    void draw_picture(const ControlView& c);
     void draw_tabs(const DialogView& view);
     void keys(const DialogView& view);
     void emit(int control, Notification what, int value, std::string text = {});
@@ -57,13 +61,15 @@ class SdlDialogView final : public SdlModalLayer {
     std::vector<DialogAction> actions_;
     bool takes_input_ = false;
     bool first_frame_ = true;
-    int frames_ = 0;             // frames drawn
-    int select_all_until_ = -1;  // the frame up to which the first edit selects all
-    int shown_tab_ = -1;         // the page ImGui showed last
-    int pending_tab_ = -1;       // the page the model chose, until ImGui shows it
-    int asked_tab_ = -1;         // the page the player chose, until the model hears it
-    int scroll_to_ = -1;         // a list entry to bring into sight
-    int list_rows_ = 10;         // lines the list shows at once
+    int frames_ = 0;              // frames drawn
+    int select_all_until_ = -1;   // the frame up to which the first edit selects all
+    int shown_tab_ = -1;          // the page ImGui showed last
+    int pending_tab_ = -1;        // the page the model chose, until ImGui shows it
+    int asked_tab_ = -1;          // the page the player chose, until the model hears it
+    int scroll_to_ = -1;          // a list entry to bring into sight
+    int list_rows_ = 10;          // lines the list shows at once
+    float caption_width_ = 0.0f;  // the widest caption of a field on the page drawn
+    std::map<int, std::unique_ptr<SdlPictureTexture>> pictures_;  // by control number
 };
 
 }  // namespace lv::platform

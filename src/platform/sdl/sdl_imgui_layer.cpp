@@ -60,12 +60,16 @@ void SdlImGuiLayer::attach_renderer(SDL_Renderer* renderer) {
     detach_renderer();
     if (!context_up_ || !renderer) return;
     ImGui_ImplSDLRenderer_Init(renderer);
+    renderer_ = renderer;
+    ++renderer_generation_;
     renderer_up_ = true;
 }
 
 void SdlImGuiLayer::detach_renderer() {
     if (renderer_up_) ImGui_ImplSDLRenderer_Shutdown();
     renderer_up_ = false;
+    renderer_ = nullptr;
+    ++renderer_generation_;
 }
 
 void SdlImGuiLayer::process_event(const SDL_Event& e) {

@@ -27,6 +27,10 @@ class SdlImGuiLayer {
     void detach_renderer();
     // Whether ImGui can draw (a window with a renderer).
     bool ready() const { return renderer_up_; }
+    // The renderer ImGui draws with, and a number that changes whenever it is made again
+    // (the textures of the old one went with it).
+    SDL_Renderer* renderer() const { return renderer_up_ ? renderer_ : nullptr; }
+    unsigned renderer_generation() const { return renderer_generation_; }
 
     // Hands an event to ImGui; keeps the text the input method is composing, and the
     // pointer and buttons as the events tell them.
@@ -45,6 +49,8 @@ class SdlImGuiLayer {
     void draw_composition();
 
     bool context_up_ = false, renderer_up_ = false;
+    SDL_Renderer* renderer_ = nullptr;
+    unsigned renderer_generation_ = 0;
     MenuFont font_;
     bool font_loaded_ = false;
     bool text_input_ = false;

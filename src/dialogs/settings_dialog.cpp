@@ -1,0 +1,455 @@
+#include "dialogs/settings_dialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "dialogs/save_load_dialog.h"
+#include "text/glyph_format.h"
+
+namespace lv::dialogs {
+
+using platform::ControlKind;
+using platform::ControlView;
+using platform::Notification;
+namespace id = settings_id;
+
+namespace {
+
+constexpr int32_t kMixerMax = 65535;
+constexpr int kPercentStep = 655;
+// The channel trackbars show decibels + 100.
+constexpr int kDecibelOffset = 100;
+constexpr int kSpeedMax = 5;
+constexpr int kSlotMax = 99;
+
+constexpr const char* kPadFunctions[8] = {
+    "決定ボタン",   "キャンセルボタン",   "セーブ",      "ロード", "設定",
+    "既読スキップ", "スクリーン切り替え", "強制クリック"};
+
+// The pages' own id of a caption or note with no control number.
+constexpr int kStatic = -1;
+
+uint8_t checked(int value) {
+    return value != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int mixer_percent(int32_t volume) {
+    return static_cast<int>(std::clamp<int32_t>(volume, 0, kMixerMax) * 100 / kMixerMax);
+}
+
+int32_t mixer_volume(int percent) {
+    return std::clamp(percent, 0, 100) * kPercentStep;
+}
+
+SettingsDialog::SettingsDialog(persist::Settings& live, persist::Settings& saved,
+                               SettingsHooks hooks)
+    : live_(live), saved_(saved), hooks_(std::move(hooks)), working_(live) {
+    view_.title = "設定";
+    view_.width = 600;
+    view_.height = 470;
+    view_.tabs = {"基本", "サウンド", "セーブロード", "DirectX"};
+    if (working_.pad_enabled == 1) view_.tabs.push_back("ジョイスティック");
+    hooks_.select_samples();
+    show_page(kBasePage);
+}
+
+ControlView* SettingsDialog::find(int control) {
+    for (ControlView& c : view_.controls)
+        if (c.id == control) return &c;
+    return nullptr;
+}
+
+int SettingsDialog::value_of(int control) {
+    const ControlView* c = find(control);
+    return c ? c->value : 0;
+}
+
+ControlView& SettingsDialog::add(int control, ControlKind kind, std::string text) {
+    ControlView c = platform::make_control(control, kind, std::move(text));
+    c.tab = view_.tab;
+    view_.controls.push_back(std::move(c));
+    return view_.controls.back();
+}
+
+// A check box shows checked only for a stored 1.
+ControlView& SettingsDialog::add_check(int control, std::string text, uint8_t setting) {
+    ControlView& c = add(control, ControlKind::CheckBox, std::move(text));
+    c.value = setting == 1 ? 1 : 0;
+    return c;
+}
+
+ControlView& SettingsDialog::add_slider(int control, std::string caption, int min, int max,
+                                        int value) {
+    ControlView& c = add(control, ControlKind::Slider, std::move(caption));
+    c.min = min;
+    c.max = max;
+    c.value = std::clamp(value, min, max);
+    return c;
+}
+
+ControlView& SettingsDialog::add_spin(int control, int min, int max, int value) {
+    ControlView& c = add(control, ControlKind::Spin);
+    c.min = min;
+    c.max = max;
+    c.value = std::clamp(value, min, max);
+    c.same_line = true;
+    return c;
+}
+
+void SettingsDialog::show_page(int page) {
+    view_.controls.clear();
+    view_.tab = page;
+    switch (page) {
+        case kBasePage:
+            build_base();
+            break;
+        case kSoundPage:
+            build_sound();
+            break;
+        case kSaveLoadPage:
+            build_save_load();
+            break;
+        case kDirectXPage:
+            build_directx();
+            break;
+        case kPadPage:
+            build_pad();
+            break;
+        default:
+            break;
+    }
+    ControlView ok = platform::make_control(platform::kIdOk, ControlKind::Button, "OK");
+    view_.controls.push_back(std::move(ok));
+    ControlView cancel = platform::make_control(platform::kIdCancel, ControlKind::Button, "ｷｬﾝｾﾙ");
+    cancel.same_line = true;
+    view_.controls.push_back(std::move(cancel));
+}
+
+void SettingsDialog::store_page() {
+    switch (view_.tab) {
+        case kBasePage:
+            store_base();
+            break;
+        case kSoundPage:
+            hooks_.stop_samples();
+            store_sound();
+            break;
+        case kSaveLoadPage:
+            store_save_load();
+            break;
+        case kDirectXPage:
+            store_directx();
+            break;
+        default:
+            break;  // the pad page changes nothing yet
+    }
+}
+
+// --- base page ---------------------------------------------------------------------
+
+void SettingsDialog::build_base() {
+    add_slider(id::kMessageSpeed, "メッセージスピード", 0, kSpeedMax, working_.message_speed);
+    add(kStatic, ControlKind::Label, "0 速い … 5 遅い").same_line = true;
+    add_slider(id::kEffectSpeed, "画面効果スピード", 0, kSpeedMax, working_.effect_speed);
+    add(kStatic, ControlKind::Label, "0 速い … 5 遅い").same_line = true;
+    add_slider(id::kAntialias, "アンチエイリアス", 0, 3,
+               text::position_for_glyph_format(working_.antialias_level));
+    add(kStatic, ControlKind::Label, "0 なし … 3 最大").same_line = true;
+    add_check(id::kDropShadow, "ドロップシャドウ", working_.drop_shadow);
+
+    fonts_ = hooks_.list_fonts();
+    ControlView& combo = add(id::kFontCombo, ControlKind::Combo, "フォント");
+    for (const std::string& face : fonts_) combo.items.push_back(hooks_.to_utf8(face));
+    const std::string face(persist::text_of(working_.font_face));
+    auto at = std::find(fonts_.begin(), fonts_.end(), face);
+    if (at == fonts_.end())
+        at = std::find(fonts_.begin(), fonts_.end(), hooks_.installed_face(face));
+    combo.value = at == fonts_.end() ? -1 : static_cast<int>(at - fonts_.begin());
+    add(id::kFontSelect, ControlKind::Button, "フォント選択").same_line = true;
+
+    ControlView& preview = add(id::kPreview, ControlKind::Picture);
+    preview.picture_width = kPreviewWidth;
+    preview.picture_height = kPreviewHeight;
+    repaint_preview();
+
+    add_check(id::kConfirmExit, "ウィンドウを閉じる時に確認のメッセージを表示する",
+              working_.confirm_exit);
+    add_check(id::kConfirmNewGame, "最初から始めるを選択した時に確認のメッセージを表示する",
+              working_.confirm_new_game);
+}
+
+void SettingsDialog::store_base() {
+    working_.message_speed = static_cast<uint8_t>(value_of(id::kMessageSpeed));
+    working_.effect_speed = static_cast<uint8_t>(value_of(id::kEffectSpeed));
+    working_.antialias_level = text::glyph_format_for_position(value_of(id::kAntialias));
+    working_.drop_shadow = checked(value_of(id::kDropShadow));
+    working_.confirm_exit = checked(value_of(id::kConfirmExit));
+    working_.confirm_new_game = checked(value_of(id::kConfirmNewGame));
+}
+
+void SettingsDialog::repaint_preview() {
+    ControlView* preview = find(id::kPreview);
+    if (!preview) return;
+    preview->pixels = hooks_.draw_preview(std::string(persist::text_of(working_.font_face)),
+                                          working_.antialias_level, working_.drop_shadow == 1);
+    preview->pixels.resize(static_cast<size_t>(kPreviewWidth) * kPreviewHeight, 0xFF000000u);
+}
+
+void SettingsDialog::base_changed(int control) {
+    switch (control) {
+        case id::kAntialias:
+            working_.antialias_level = text::glyph_format_for_position(value_of(id::kAntialias));
+            repaint_preview();
+            break;
+        case id::kDropShadow:
+            working_.drop_shadow = checked(value_of(id::kDropShadow));
+            hooks_.set_text_shadow(working_.drop_shadow == 1);
+            repaint_preview();
+            break;
+        case id::kFontSelect: {
+            const int entry = value_of(id::kFontCombo);
+            if (entry < 0 || entry >= static_cast<int>(fonts_.size())) return;
+            persist::set_text(working_.font_face, fonts_[static_cast<size_t>(entry)]);
+            repaint_preview();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// --- sound page --------------------------------------------------------------------
+
+void SettingsDialog::build_sound() {
+    add(kStatic, ControlKind::Group, "ミキサー");
+    add_slider(id::kSpeaker, "スピーカー", 0, kMixerMax, working_.speaker_volume);
+    add_spin(id::kSpeakerPercent, 0, 100, mixer_percent(working_.speaker_volume));
+    add_slider(id::kWave, "WAVE", 0, kMixerMax, working_.wave_volume);
+    add_spin(id::kWavePercent, 0, 100, mixer_percent(working_.wave_volume));
+    add_slider(id::kMidi, "MIDI", 0, kMixerMax, working_.midi_volume);
+    add_spin(id::kMidiPercent, 0, 100, mixer_percent(working_.midi_volume));
+    add(kStatic, ControlKind::Group, "ボイス・効果音");
+    const int voice = std::clamp(working_.voice_volume + kDecibelOffset, 0, 100);
+    const int se = std::clamp(working_.se_volume + kDecibelOffset, 0, 100);
+    add_slider(id::kVoice, "ボイス", 0, 100, voice);
+    add_spin(id::kVoiceSpin, 0, 100, voice);
+    add(id::kPlayVoice, ControlKind::Button, "再生").same_line = true;
+    add_slider(id::kSe, "効果音", 0, 100, se);
+    add_spin(id::kSeSpin, 0, 100, se);
+    add(id::kPlaySe, ControlKind::Button, "再生").same_line = true;
+}
+
+void SettingsDialog::store_sound() {
+    working_.speaker_volume = value_of(id::kSpeaker);
+    working_.wave_volume = value_of(id::kWave);
+    working_.midi_volume = value_of(id::kMidi);
+    working_.voice_volume = value_of(id::kVoice) - kDecibelOffset;
+    working_.se_volume = value_of(id::kSe) - kDecibelOffset;
+}
+
+void SettingsDialog::sound_changed(int control) {
+    struct Pair {
+        int spin, slider;
+        bool percent;
+    };
+    static constexpr Pair kPairs[] = {{id::kSpeakerPercent, id::kSpeaker, true},
+                                      {id::kWavePercent, id::kWave, true},
+                                      {id::kMidiPercent, id::kMidi, true},
+                                      {id::kVoiceSpin, id::kVoice, false},
+                                      {id::kSeSpin, id::kSe, false}};
+    switch (control) {
+        case id::kPlayVoice:
+            hooks_.play_voice_sample();
+            return;
+        case id::kPlaySe:
+            hooks_.play_se_sample();
+            return;
+        default:
+            break;
+    }
+    const Pair* spin = nullptr;
+    for (const Pair& p : kPairs)
+        if (p.spin == control) spin = &p;
+    if (spin) {
+        // An up-down moves its own trackbar only.
+        const int v = value_of(spin->spin);
+        find(spin->slider)->value = spin->percent ? mixer_volume(v) : v;
+    } else {
+        // A trackbar: every up-down follows the trackbars.
+        for (const Pair& p : kPairs) {
+            const int v = value_of(p.slider);
+            find(p.spin)->value = p.percent ? mixer_percent(v) : v;
+        }
+    }
+    hooks_.set_mixer_volumes(value_of(id::kSpeaker), value_of(id::kWave), value_of(id::kMidi));
+    hooks_.set_channel_volumes(value_of(id::kVoice) - kDecibelOffset,
+                               value_of(id::kSe) - kDecibelOffset);
+}
+
+// --- save and load page ------------------------------------------------------------
+
+void SettingsDialog::build_save_load() {
+    const persist::Settings& w = working_;
+    add(kStatic, ControlKind::Group, "セーブ");
+    add_check(id::kSaveConfirmOverwrite, "上書きセーブ時に確認メッセージを表示する",
+              w.save_confirm_overwrite);
+    add_check(id::kSaveCloseOnDoubleClick,
+              "項目をダブルクリックしてセーブした時、ダイアログを自動的に閉じる",
+              w.save_close_on_double_click);
+    add_check(id::kSaveSelectLast, "ダイアログを開いた時、最後にセーブしたデータを自動的に選択する",
+              w.save_select_last);
+    add_check(id::kSaveSelectSkipAuto, "ただしオートセーブでセーブされたデータは自動的に選択しない",
+              w.save_select_skip_auto);
+    add(kStatic, ControlKind::Group, "ロード");
+    add_check(id::kLoadConfirm, "データロード時に確認メッセージを表示する", w.load_confirm);
+    add_check(id::kLoadCloseOnDoubleClick,
+              "ダブルクリックで選択してロードした時、ダイアログを自動的に閉じる",
+              w.load_close_on_double_click);
+    add_check(id::kLoadSelectLast, "ダイアログを開いた時、最後にセーブしたデータを自動的に選択する",
+              w.load_select_last);
+    add_check(id::kLoadSelectSkipAuto, "ただしオートセーブでセーブされたデータは自動的に選択しない",
+              w.load_select_skip_auto);
+    add(kStatic, ControlKind::Group, "オートセーブ");
+    add_check(id::kAutoSaveOn, "オートセーブを有効にする", w.auto_save_on);
+    add(kStatic, ControlKind::Label, "セーブ番号");
+    add_spin(id::kAutoSaveSlot, 0, kSlotMax, w.auto_save_slot);
+    add(kStatic, ControlKind::Label, "コメント");
+    ControlView& comment = add(id::kAutoSaveComment, ControlKind::Edit);
+    comment.text = hooks_.to_utf8(std::string(persist::text_of(w.auto_save_comment)));
+    comment.max_bytes = static_cast<int>(kCommentMaxBytes);
+    comment.same_line = true;
+}
+
+void SettingsDialog::store_save_load() {
+    persist::Settings& w = working_;
+    w.save_confirm_overwrite = checked(value_of(id::kSaveConfirmOverwrite));
+    w.save_close_on_double_click = checked(value_of(id::kSaveCloseOnDoubleClick));
+    w.save_select_last = checked(value_of(id::kSaveSelectLast));
+    w.save_select_skip_auto = checked(value_of(id::kSaveSelectSkipAuto));
+    w.load_confirm = checked(value_of(id::kLoadConfirm));
+    w.load_close_on_double_click = checked(value_of(id::kLoadCloseOnDoubleClick));
+    w.load_select_last = checked(value_of(id::kLoadSelectLast));
+    w.load_select_skip_auto = checked(value_of(id::kLoadSelectSkipAuto));
+    w.auto_save_on = checked(value_of(id::kAutoSaveOn));
+    w.auto_save_slot = value_of(id::kAutoSaveSlot);
+    // An untouched comment keeps its bytes, also ones the dialog could not show.
+    if (comment_edited_)
+        persist::set_text(w.auto_save_comment,
+                          cut_comment(hooks_.to_sjis(find(id::kAutoSaveComment)->text)));
+}
+
+// --- DirectX page ------------------------------------------------------------------
+
+void SettingsDialog::build_directx() {
+    const persist::Settings& w = working_;
+    add(kStatic, ControlKind::Label, "DirectXの設定は次回起動時から適用になります。");
+    add_check(id::kUseDirectDraw, "ウインドウ切り替えにDirectDrawを使用する", w.use_directdraw);
+    add(kStatic, ControlKind::Label, "　この環境では表示に影響しません（設定は保存されます）。");
+    add_check(id::kKeepWindowMode, "次回起動時に現在のウインドウモードで起動する",
+              w.keep_window_mode);
+    add_check(id::kUseDirectMusic, "再生にDirectMusicを使用する", w.use_directmusic);
+    add(kStatic, ControlKind::Label,
+        "　この環境ではDirectMusicの代わりにMIDIファイルプレーヤーでBGMを再生します。");
+    add_check(id::kNoMusic, "BGMを再生しない", w.no_music);
+    add(kStatic, ControlKind::Label, "　この設定だけはOKを押した時から適用になります。");
+}
+
+void SettingsDialog::store_directx() {
+    working_.use_directdraw = checked(value_of(id::kUseDirectDraw));
+    working_.keep_window_mode = checked(value_of(id::kKeepWindowMode));
+    working_.use_directmusic = checked(value_of(id::kUseDirectMusic));
+    working_.no_music = checked(value_of(id::kNoMusic));
+}
+
+// --- pad page ----------------------------------------------------------------------
+
+void SettingsDialog::build_pad() {
+    // Pad input is not there yet: the page shows the assignment and changes nothing.
+    add(kStatic, ControlKind::Label, "ジョイスティックが接続されていません");
+    for (size_t f = 0; f < 8; ++f) {
+        ControlView& radio = add(id::kPadRadios[f], ControlKind::Radio, kPadFunctions[f]);
+        radio.group = 1;
+        radio.enabled = false;
+        const int32_t code = working_.pad_assignment[f];
+        ControlView& edit = add(id::kPadEdits[f], ControlKind::Edit,
+                                code == 255 ? "----------" : "BUTTON " + std::to_string(code - 48));
+        edit.enabled = false;
+        edit.same_line = true;
+    }
+    add(id::kPadDisable, ControlKind::Button, "無効").enabled = false;
+}
+
+// --- notifications -----------------------------------------------------------------
+
+void SettingsDialog::close(int code) {
+    hooks_.restore_entries();
+    store_page();
+    if (code == platform::kIdOk) {
+        // These take effect at the next start: the running program keeps its own.
+        const persist::Settings before = live_;
+        saved_ = working_;
+        live_ = working_;
+        live_.use_directdraw = before.use_directdraw;
+        live_.sound_on = before.sound_on;
+        live_.use_directmusic = before.use_directmusic;
+        live_.keep_window_mode = before.keep_window_mode;
+        live_.windowed = before.windowed;
+        hooks_.recreate_fonts();
+        hooks_.apply_music_setting();
+    } else {
+        hooks_.recreate_fonts();
+        hooks_.restore_mixer_volumes();
+    }
+    hooks_.set_channel_volumes(live_.voice_volume, live_.se_volume);
+    result_ = code;
+}
+
+void SettingsDialog::notify(int control, Notification what, int value, const std::string& text) {
+    if (result_) return;
+    if (what == Notification::TabChanged) {
+        if (value < 0 || value >= static_cast<int>(view_.tabs.size()) || value == view_.tab) return;
+        store_page();
+        show_page(value);
+        return;
+    }
+    if (control == platform::kIdOk || control == platform::kIdCancel) {
+        if (what == Notification::Pressed) close(control);
+        return;
+    }
+    ControlView* c = find(control);
+    if (!c || !c->enabled) return;
+    if (what == Notification::Changed) {
+        switch (c->kind) {
+            case ControlKind::CheckBox:
+                c->value = checked(value);
+                break;
+            case ControlKind::Slider:
+            case ControlKind::Spin:
+                c->value = std::clamp(value, c->min, c->max);
+                break;
+            case ControlKind::Combo: {
+                // A face may be named by its text as well as by its entry.
+                const auto named = std::find(c->items.begin(), c->items.end(), text);
+                if (named != c->items.end())
+                    c->value = static_cast<int>(named - c->items.begin());
+                else if (value >= 0 && value < static_cast<int>(c->items.size()))
+                    c->value = value;
+                break;
+            }
+            case ControlKind::Edit:
+                c->text = text;
+                if (control == id::kAutoSaveComment) comment_edited_ = true;
+                break;
+            default:
+                return;
+        }
+    } else if (what != Notification::Pressed || c->kind != ControlKind::Button) {
+        return;
+    }
+    if (view_.tab == kBasePage) base_changed(control);
+    if (view_.tab == kSoundPage) sound_changed(control);
+}
+
+}  // namespace lv::dialogs

@@ -1,0 +1,160 @@
+#pragma once
+// The settings dialog: pages of controls over a working copy of the settings, OK and
+// cancel. Like the game's own page windows, only the page shown has controls: a page is
+// loaded from the working copy when it is shown (each value clamped to what its control
+// can hold) and stored back when another page is shown or the dialog closes. OK copies
+// the working copy into the settings; cancel drops it. What the player hears and sees at
+// once (mixer and channel volumes, the live shadow, the samples) goes through the hooks,
+// and closing undoes or keeps it.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "persist/settings.h"
+#include "platform/dialog.h"
+
+namespace lv::dialogs {
+
+// Pages, in the order of their tabs. The pad page is there only with the pad setting on.
+enum SettingsPage : int { kBasePage = 0, kSoundPage, kSaveLoadPage, kDirectXPage, kPadPage };
+
+namespace settings_id {
+// Base page.
+inline constexpr int kFontSelect = 1001;
+inline constexpr int kMessageSpeed = 1002;
+inline constexpr int kEffectSpeed = 1004;
+inline constexpr int kDropShadow = 1005;
+inline constexpr int kAntialias = 1006;
+inline constexpr int kFontCombo = 1007;
+inline constexpr int kPreview = 1008;
+inline constexpr int kConfirmExit = 1009;
+inline constexpr int kConfirmNewGame = 1010;
+// Sound page: trackbars and the up-downs beside them.
+inline constexpr int kSpeaker = 1021;
+inline constexpr int kWave = 1025;
+inline constexpr int kMidi = 1029;
+inline constexpr int kVoice = 1031;
+inline constexpr int kSe = 1032;
+inline constexpr int kSpeakerPercent = 1041;
+inline constexpr int kWavePercent = 1042;
+inline constexpr int kMidiPercent = 1043;
+inline constexpr int kVoiceSpin = 1045;
+inline constexpr int kSeSpin = 1046;
+inline constexpr int kPlayVoice = 1001;
+inline constexpr int kPlaySe = 1098;
+// Save and load page.
+inline constexpr int kSaveConfirmOverwrite = 1044;
+inline constexpr int kSaveCloseOnDoubleClick = 1045;
+inline constexpr int kSaveSelectLast = 1046;
+inline constexpr int kSaveSelectSkipAuto = 1047;
+inline constexpr int kLoadConfirm = 1048;
+inline constexpr int kLoadCloseOnDoubleClick = 1049;
+inline constexpr int kLoadSelectLast = 1050;
+inline constexpr int kLoadSelectSkipAuto = 1051;
+inline constexpr int kAutoSaveOn = 1053;
+inline constexpr int kAutoSaveSlot = 1054;  // the edit with its up-down (1052)
+inline constexpr int kAutoSaveComment = 1055;
+// DirectX page.
+inline constexpr int kUseDirectDraw = 1056;
+inline constexpr int kUseDirectMusic = 1057;
+inline constexpr int kNoMusic = 1058;
+inline constexpr int kKeepWindowMode = 1060;
+// Pad page: a radio button and the edit showing its button, per game function.
+inline constexpr int kPadDisable = 1001;
+inline constexpr int kPadRadios[8] = {1099, 1101, 1102, 1103, 1106, 1100, 1104, 1105};
+inline constexpr int kPadEdits[8] = {1107, 1108, 1110, 1111, 1114, 1109, 1112, 1113};
+}  // namespace settings_id
+
+// The preview picture's size.
+inline constexpr int kPreviewWidth = 200;
+inline constexpr int kPreviewHeight = 100;
+
+struct SettingsHooks {
+    // Face names (Shift-JIS) the font combo box offers, in the system's order.
+    std::function<std::vector<std::string>()> list_fonts;
+    // The installed face a stored name is drawn with (Shift-JIS), for a name that is not
+    // itself in the list (the Windows default face, a face since removed).
+    std::function<std::string(const std::string& face)> installed_face;
+    // The font sample: kPreviewWidth x kPreviewHeight pixels drawn with the face, the
+    // anti-alias level (1, 4, 5 or 6) and the shadow.
+    std::function<std::vector<uint32_t>(const std::string& face, int level, bool shadow)>
+        draw_preview;
+    // The running text's shadow, at once.
+    std::function<void(bool on)> set_text_shadow;
+    // The speaker, WAVE and MIDI mixer lines (0..65535), at once.
+    std::function<void(int32_t speaker, int32_t wave, int32_t midi)> set_mixer_volumes;
+    // The voice and effect channels (decibels, -100..0), at once.
+    std::function<void(int32_t voice, int32_t se)> set_channel_volumes;
+    // Opening: remember the channels' entries, stop both, select the two samples.
+    std::function<void()> select_samples;
+    std::function<void()> play_voice_sample;
+    std::function<void()> play_se_sample;
+    std::function<void()> stop_samples;
+    // Closing: stop both channels and select the remembered entries again.
+    std::function<void()> restore_entries;
+    // From the live settings: the fonts (face, anti-alias level, shadow), the four mixer
+    // lines, and whether music plays.
+    std::function<void()> recreate_fonts;
+    std::function<void()> restore_mixer_volumes;
+    std::function<void()> apply_music_setting;
+    // Conversions between the game's code page and the dialog's UTF-8.
+    std::function<std::string(const std::string& sjis)> to_utf8;
+    std::function<std::string(const std::string& utf8)> to_sjis;
+};
+
+// A mixer volume's up-down: percent shown for a volume, and the volume a percent sets.
+int mixer_percent(int32_t volume);
+int32_t mixer_volume(int percent);
+
+class SettingsDialog : public platform::Dialog {
+  public:
+    // `live` and `saved` are the running settings and the copy written to sys_.dat.
+    SettingsDialog(persist::Settings& live, persist::Settings& saved, SettingsHooks hooks);
+
+    const platform::DialogView& view() const override { return view_; }
+    void notify(int control, platform::Notification what, int value,
+                const std::string& text) override;
+    std::optional<int> result() const override { return result_; }
+
+    const persist::Settings& working() const { return working_; }
+    int page() const { return view_.tab; }
+
+  private:
+    platform::ControlView* find(int id);
+    int value_of(int id);
+    platform::ControlView& add(int id, platform::ControlKind kind, std::string text = {});
+    platform::ControlView& add_check(int id, std::string text, uint8_t setting);
+    platform::ControlView& add_slider(int id, std::string caption, int min, int max, int value);
+    platform::ControlView& add_spin(int id, int min, int max, int value);
+
+    void show_page(int page);
+    void store_page();
+    void build_base();
+    void build_sound();
+    void build_save_load();
+    void build_directx();
+    void build_pad();
+    void store_base();
+    void store_sound();
+    void store_save_load();
+    void store_directx();
+
+    // What a change does at once.
+    void base_changed(int id);
+    void sound_changed(int id);
+    void repaint_preview();
+    void close(int code);
+
+    persist::Settings& live_;
+    persist::Settings& saved_;
+    SettingsHooks hooks_;
+    persist::Settings working_;
+    platform::DialogView view_;
+    std::optional<int> result_;
+    std::vector<std::string> fonts_;  // Shift-JIS, the combo's entries
+    bool comment_edited_ = false;
+};
+
+}  // namespace lv::dialogs

@@ -1,0 +1,82 @@
+// The settings dialog opened from the menu: its hooks reach the mixer lines, the voice and
+// effect channels, the fonts and the preview.
+#include "dialogs/settings_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "game/engine.h"
+#include "persist/shift_jis.h"
+#include "text/font_list.h"
+#include "text/font_locator.h"
+#include "text/font_preview.h"
+
+namespace lv {
+
+void Engine::show_settings_dialog() {
+    // The preview's slots live in a renderer of their own: the game's fonts stay as they
+    // are while the dialog is open.
+    text::TextRenderer preview_text;
+    int voice_entry = -1;
+    int se_entry = -1;
+
+    dialogs::SettingsHooks h;
+    h.list_fonts = [] { return text::list_usable_fonts(); };
+    h.installed_face = [](const std::string& face) -> std::string {
+        const auto location = text::FontLocator::resolve(face, 0);
+        if (!location) return {};
+        return persist::utf8_to_sjis(location->family).value_or("");
+    };
+    h.draw_preview = [this, &preview_text](const std::string& face, int level, bool shadow) {
+        text::draw_font_preview(preview_text, small_surface, face, level, shadow);
+        return std::vector<uint32_t>(small_surface.pixels(),
+                                     small_surface.pixels() + small_surface.pixel_count());
+    };
+    h.set_text_shadow = [this](bool on) { text.set_shadow(on); };
+    h.set_mixer_volumes = [this](int32_t speaker, int32_t wave, int32_t midi) {
+        audio::MixerVolumes& lines = sound.volumes();
+        lines.set_speaker_volume(static_cast<uint32_t>(speaker));
+        lines.set_wave_volume(static_cast<uint32_t>(wave));
+        lines.set_midi_volume(static_cast<uint32_t>(midi));
+    };
+    h.set_channel_volumes = [this](int32_t voice, int32_t se) {
+        sound.set_voice_volume(voice);
+        sound.set_se_volume(se);
+    };
+    h.select_samples = [this, &voice_entry, &se_entry] {
+        voice_entry = sound.current_voice_number();
+        se_entry = sound.se_channel().current_entry();
+        sound.stop_voice();
+        sound.stop_se();
+        // A name the archive lacks leaves the channel on its first entry.
+        sound.select_voice_by_name(content.dialog_voice_sample);
+        sound.se_channel().select_by_name(content.dialog_se_sample);
+    };
+    h.play_voice_sample = [this] { sound.play_voice(); };
+    h.play_se_sample = [this] { sound.se_channel().play_current(); };
+    h.stop_samples = [this] {
+        sound.stop_voice();
+        sound.stop_se();
+    };
+    h.restore_entries = [this, &voice_entry, &se_entry] {
+        sound.stop_voice();
+        sound.stop_se();
+        sound.select_voice_by_number(voice_entry);
+        sound.se_channel().select_by_number(se_entry);
+    };
+    h.recreate_fonts = [this] { create_fonts(); };
+    h.restore_mixer_volumes = [this] { apply_mixer_settings(); };
+    h.apply_music_setting = [this] { sound.set_no_bgm(settings.no_music == 1); };
+    h.to_utf8 = [](const std::string& sjis) { return persist::sjis_to_utf8_lossy(sjis); };
+    h.to_sjis = [](const std::string& utf8) {
+        return persist::utf8_to_sjis_keeping_what_fits(utf8);
+    };
+
+    dialogs::SettingsDialog dialog(settings, saved_settings, std::move(h));
+    run_dialog(dialog);
+    // A dialog the platform could not show still closes: the samples and volumes go back.
+    if (!dialog.result())
+        dialog.notify(platform::kIdCancel, platform::Notification::Pressed, 0, "");
+}
+
+}  // namespace lv

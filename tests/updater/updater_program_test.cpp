@@ -257,13 +257,13 @@ TEST(UpdatedSampleGame, StartsWithThePlayersFlagsAndSettings) {
     test::TempDir dir;
     const std::string game = dir.file("game"), package = dir.file("package");
     fs::copy(LV_GAME_DIR, game, fs::copy_options::recursive);
-    fs::create_directories(package);
-    fs::copy_file(std::string(LV_BIN_DIR) + "/LantrnVo", package + "/LantrnVo");
-    for (size_t i = 1; i < kUpdateFiles.size(); ++i) {
-        const std::string f(kUpdateFiles[i]);
-        fs::create_directories(fs::path(package + "/" + f).parent_path());
-        fs::copy_file(game + "/" + f, package + "/" + f);
-    }
+    // The package made by the project's script, with the runtime and updater just built.
+    const std::string make = std::string("bash ") + LV_SOURCE_DIR +
+                             "/scripts/make-update-package.sh --runtime " + LV_BIN_DIR +
+                             "/LantrnVo --updater " + LV_BIN_DIR + "/updater '" + game + "' '" +
+                             package + "' > /dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    for (std::string_view f : kUpdateFiles) EXPECT_TRUE(fs::exists(package + "/" + std::string(f)));
     const auto old = test::old_system_data(test::player_block(faces.front()),
                                            test::persistent_data({{0, 5}, {1999, -3}}));
     test::write_file(game + "/sys_.dat", std::string(old.begin(), old.end()));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/engine.h"
+#include "persist/install_record.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
 #include "shell/headless_runner.h"
@@ -152,6 +153,12 @@ int main(int argc, char** argv) {
     if (chdir(game_dir.c_str()) != 0) {
         std::fprintf(stderr, "LantrnVo: cannot enter game folder %s\n", game_dir.c_str());
         return 2;
+    }
+    // The updater finds the installation through this record. Headless runs (tests) leave
+    // the user's data folder alone; a record that cannot be written is no concern of the game.
+    if (const auto record = lv::persist::install_record_path()) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) lv::persist::record_installation(*record, cwd);
     }
     std::string error;
     auto platform = lv::platform::make_sdl_platform(scale, error);

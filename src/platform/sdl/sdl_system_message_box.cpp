@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "platform/dialog_keys.h"
+#include "platform/sdl_platform_factory.h"
 
 namespace lv::platform {
 
-MessageBoxResult system_message_box(SDL_Window* owner, const std::string& text,
-                                    const std::string& caption, MessageBoxKind kind) {
+std::optional<MessageBoxResult> try_system_message_box(SDL_Window* owner, const std::string& text,
+                                                       const std::string& caption,
+                                                       MessageBoxKind kind) {
     SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
          "OK"}};
@@ -21,12 +23,22 @@ MessageBoxResult system_message_box(SDL_Window* owner, const std::string& text,
     data.numbuttons = kind == MessageBoxKind::Ok ? 1 : 2;
     data.buttons = kind == MessageBoxKind::Ok ? ok : yesno;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return safe_answer(kind);
-    }
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return std::nullopt;
     if (kind == MessageBoxKind::Ok) return MessageBoxResult::Ok;
     return pressed == 1 ? MessageBoxResult::Yes : MessageBoxResult::No;
+}
+
+MessageBoxResult system_message_box(SDL_Window* owner, const std::string& text,
+                                    const std::string& caption, MessageBoxKind kind) {
+    if (auto answer = try_system_message_box(owner, text, caption, kind)) return *answer;
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return safe_answer(kind);
+}
+
+std::optional<MessageBoxResult> show_message_box_without_window(const std::string& text,
+                                                                const std::string& caption,
+                                                                MessageBoxKind kind) {
+    return try_system_message_box(nullptr, text, caption, kind);
 }
 
 }  // namespace lv::platform

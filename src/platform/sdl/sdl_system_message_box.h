@@ -3,6 +3,7 @@
 // yet, no renderer).
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -12,6 +13,11 @@ namespace lv::platform {
 // Shows the box over `owner` (may be null). When the system has no message box either
 // (a bare X server has none), the text goes to stderr and the answer is the one that
 // changes nothing (OK, or No to a question): the player could not have answered.
+// The answer, or nothing when the system has no message box.
+std::optional<MessageBoxResult> try_system_message_box(SDL_Window* owner, const std::string& text,
+                                                       const std::string& caption,
+                                                       MessageBoxKind kind);
+
 MessageBoxResult system_message_box(SDL_Window* owner, const std::string& text,
                                     const std::string& caption, MessageBoxKind kind);
 

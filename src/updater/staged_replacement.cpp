@@ -1,0 +1,159 @@
+#include "updater/staged_replacement.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "persist/file_handle.h"
+#include "persist/path_case.h"
+
+namespace lv::updater {
+
+namespace {
+
+std::string beside(const std::string& target, const char* suffix) {
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + "." + name + suffix + std::to_string(::getpid());
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Copies the bytes of `from` into a new file `to`; false on any short read or write.
+bool copy_contents(const std::string& from, const std::string& to) {
+    persist::FileHandle in;
+    in.open_read(from);
+    if (!in.is_open()) return false;
+    ::unlink(to.c_str());
+    persist::FileHandle out;
+    if (!out.open_write(to)) return false;
+    std::vector<uint8_t> chunk(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const uint32_t got = in.read(chunk.data(), static_cast<uint32_t>(chunk.size()));
+        if (got == 0) break;
+        if (out.write(chunk.data(), got) != got) {
+            ok = false;
+            break;
+        }
+    }
+    // A read error ends the loop like the end of the file: compare the sizes.
+    struct stat src {
+    }, dst{};
+    ok = ok && out.flush() && ::stat(from.c_str(), &src) == 0 && ::stat(to.c_str(), &dst) == 0 &&
+         src.st_size == dst.st_size;
+    ok = out.close() && ok;
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+// Clears the read-only state of an existing file: the owner may write it.
+void make_writable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
+        ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+}  // namespace
+
+StagedReplacement::~StagedReplacement() {
+    for (const Entry& e : entries_)
+        if (!e.temp.empty()) ::unlink(e.temp.c_str());
+}
+
+bool StagedReplacement::fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+}
+
+StagedReplacement::Entry& StagedReplacement::add(const std::string& target,
+                                                 const std::string& keep_old_as) {
+    Entry e;
+    // A game folder copied from a case-insensitive file system may spell the name
+    // differently: replace the file that is there rather than add a second one.
+    e.target = persist::resolve_path_ignoring_case(target);
+    e.temp = beside(e.target, ".update-new");
+    e.keep_backup = !keep_old_as.empty();
+    e.backup = e.keep_backup ? keep_old_as : beside(e.target, ".update-old");
+    entries_.push_back(std::move(e));
+    return entries_.back();
+}
+
+bool StagedReplacement::stage_copy(const std::string& source, const std::string& target) {
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(source + " is missing from the update");
+    Entry& e = add(target, {});
+    if (!copy_contents(source, e.temp)) {
+        const std::string temp = e.temp;
+        entries_.pop_back();
+        return fail("cannot write " + temp + ": " + std::strerror(errno));
+    }
+    ::chmod(e.temp.c_str(), (st.st_mode & 0777) | S_IWUSR);
+    return true;
+}
+
+bool StagedReplacement::stage_bytes(const std::string& target, std::span<const uint8_t> bytes,
+                                    const std::string& keep_old_as) {
+    Entry& e = add(target, keep_old_as);
+    ::unlink(e.temp.c_str());
+    persist::FileHandle out;
+    bool ok = out.open_write(e.temp) &&
+              out.write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size() &&
+              out.flush();
+    ok = out.close() && ok;
+    if (!ok) {
+        const std::string temp = e.temp;
+        ::unlink(temp.c_str());
+        entries_.pop_back();
+        return fail("cannot write " + temp);
+    }
+    return true;
+}
+
+bool StagedReplacement::commit() {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        e.had_old = exists(e.target);
+        if (e.had_old) {
+            make_writable(e.target);
+            // The old file keeps its place until the rename: a second name (a hard link,
+            // or a copy where links are not possible) holds it for a roll-back.
+            ::unlink(e.backup.c_str());
+            if (::link(e.target.c_str(), e.backup.c_str()) != 0 &&
+                !copy_contents(e.target, e.backup)) {
+                roll_back(i);
+                return fail("cannot keep the old " + e.target);
+            }
+        }
+        if (std::rename(e.temp.c_str(), e.target.c_str()) != 0) {
+            const int err = errno;
+            if (e.had_old && !e.keep_backup) ::unlink(e.backup.c_str());
+            roll_back(i);
+            return fail("cannot replace " + e.target + ": " + std::strerror(err));
+        }
+        e.temp.clear();
+    }
+    for (const Entry& e : entries_)
+        if (e.had_old && !e.keep_backup) ::unlink(e.backup.c_str());
+    return true;
+}
+
+void StagedReplacement::roll_back(size_t replaced) {
+    for (size_t i = replaced; i-- > 0;) {
+        const Entry& e = entries_[i];
+        if (e.had_old)
+            std::rename(e.backup.c_str(), e.target.c_str());
+        else
+            ::unlink(e.target.c_str());
+    }
+}
+
+}  // namespace lv::updater

@@ -1,0 +1,117 @@
+#include "updater/update_run.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "persist/file_contents.h"
+#include "persist/file_handle.h"
+#include "persist/install_record.h"
+#include "persist/system_data.h"
+#include "updater/staged_replacement.h"
+#include "updater/update_files.h"
+#include "updater/update_messages.h"
+
+namespace lv::updater {
+
+namespace {
+
+using platform::MessageBoxKind;
+using platform::MessageBoxResult;
+
+// sys_.dat is a few tens of kilobytes; anything far larger is not one.
+constexpr size_t kMaxSystemDataBytes = size_t{64} << 20;
+
+class Run {
+  public:
+    Run(const UpdateOptions& options, const ShowBox& show_box)
+        : options_(options), show_box_(show_box) {}
+
+    int operator()();
+
+  private:
+    MessageBoxResult show(std::string_view text, MessageBoxKind kind) {
+        return show_box_(std::string(text), std::string(text::kCaption), kind);
+    }
+    bool ask(std::string_view text) {
+        return show(text, MessageBoxKind::YesNo) == MessageBoxResult::Yes;
+    }
+    int refuse(std::string_view message, const std::string& reason) {
+        std::fprintf(stderr, "updater: %s\n", reason.c_str());
+        show(message, MessageBoxKind::Ok);
+        return kNotUpdated;
+    }
+    std::optional<std::string> find_folder(std::string& reason) const;
+
+    const UpdateOptions& options_;
+    const ShowBox& show_box_;
+};
+
+std::optional<std::string> Run::find_folder(std::string& reason) const {
+    if (options_.target) {
+        std::string folder = *options_.target;
+        struct stat st {};
+        if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            reason = "the installation folder " + folder + " does not exist";
+            return std::nullopt;
+        }
+        if (folder.back() != '/') folder += '/';
+        return folder;
+    }
+    const auto path = options_.record_path ? options_.record_path : persist::install_record_path();
+    if (!path) {
+        reason = "no home folder for the install record";
+        return std::nullopt;
+    }
+    persist::InstallRecord record = persist::read_install_record(*path);
+    if (!record.folder) reason = record.error;
+    return record.folder;
+}
+
+int Run::operator()() {
+    if (!ask(text::kAskStart)) return kNotUpdated;
+
+    std::string reason;
+    const auto folder = find_folder(reason);
+    if (!folder) return refuse(text::kNoInstallInfo, reason);
+
+    persist::FileHandle program;
+    if (program.open_read(*folder + std::string(kRuntimeProgram)) ==
+            persist::FileHandle::kInvalidSize &&
+        !ask(text::kProgramMissing))
+        return kNotUpdated;
+    program.close_if_open();
+
+    // Checked before anything is copied: a sys_.dat that cannot be converted stops the
+    // update while the installation is still whole.
+    const std::string system_data = *folder + persist::kSystemDataFileName;
+    const auto old_bytes = persist::read_file_contents(system_data, kMaxSystemDataBytes);
+    const Conversion conversion = plan_conversion(
+        old_bytes ? std::span<const uint8_t>(*old_bytes) : std::span<const uint8_t>(),
+        options_.conversion);
+    if (conversion.kind == Conversion::Kind::Refused)
+        return refuse(text::kSystemDataDamaged, conversion.error);
+
+    StagedReplacement replacement;
+    for (std::string_view file : kUpdateFiles) {
+        if (!replacement.stage_copy(options_.package_dir + "/" + std::string(file),
+                                    *folder + std::string(file)))
+            return refuse(text::kFailed, replacement.error());
+    }
+    if (conversion.kind == Conversion::Kind::Convert &&
+        !replacement.stage_bytes(system_data, conversion.bytes,
+                                 *folder + std::string(kSystemDataBackup)))
+        return refuse(text::kFailed, replacement.error());
+    if (!replacement.commit()) return refuse(text::kFailed, replacement.error());
+
+    show(text::kFinished, MessageBoxKind::Ok);
+    return kUpdated;
+}
+
+}  // namespace
+
+int run_update(const UpdateOptions& options, const ShowBox& show_box) {
+    return Run(options, show_box)();
+}
+
+}  // namespace lv::updater

@@ -1,8 +1,11 @@
 #include "game/title_modes.h"
 
 #include "game/dispatcher.h"
+#include "game/gallery_modes.h"
 #include "game/game_support.h"
+#include "game/music_room_modes.h"
 #include "game/place_cursor.h"
+#include "game/screen_fade.h"
 #include "scene/title_screen.h"
 
 namespace lv::game {
@@ -77,13 +80,8 @@ bool title_screen(Engine& e) {
     place_title_cursor(e, mouse_x, mouse_y);
     const bool pressed = e.confirm_held() != kNoSource;
 
-    if (e.mode_phase == 0 && e.mode_counter < 256) {
-        // The fade-in runs its seven frames whatever the player does.
-        scene::title_wipe_step(e.compositor, e.screen, e.mode_counter);
-        e.present_screen();
-        e.mode_counter += kTitleFadeStep;
-        return true;
-    }
+    // The fade-in runs its seven frames whatever the player does.
+    if (screen_fade_in_step(e)) return true;
     if (e.mode_phase == 0) {
         const int hovered = scene::draw_title_buttons(e.compositor, &e.display, e.screen, mouse_x,
                                                       mouse_y, pressed);
@@ -102,16 +100,11 @@ bool title_screen(Engine& e) {
                 e.on_command(cmd::Exit);
                 return false;
             default:
-                e.mode_phase = kTitleFadeStep;
+                start_screen_fade_out(e);
                 return true;
         }
     }
-    if (e.mode_phase <= 254) {
-        e.compositor.mask_fade_step(e.screen, 0x000000, e.mode_phase);
-        e.present_screen();
-        e.mode_phase += kTitleFadeStep;
-        return true;
-    }
+    if (screen_fade_out_step(e)) return true;
     e.install(title_leaving);
     return false;
 }
@@ -129,12 +122,10 @@ bool title_leaving(Engine& e) {
             game::dispatch_next(e);
             break;
         case 3:
-            e.not_available("gallery");
-            e.install(title_set_up);
+            e.install(gallery_set_up);
             break;
         case 4:
-            e.not_available("music room");
-            e.install(title_set_up);
+            e.install(music_room_set_up);
             break;
         default:
             // Nothing else leaves the title this way; wait on a fresh title.

@@ -18,9 +18,6 @@ inline constexpr const char* kLogoArchivePath = "anime/anime_c.pcd";
 inline constexpr const char* kLogoName = "LOGO";
 inline constexpr const char* kMaskPath = "Image/mask.mst";
 
-// The title's fade-in and fade-out advance this much per tick.
-inline constexpr int kTitleFadeStep = 42;
-
 // mode_id 51: installed by return_to_title and after the ending. Loads the logo
 // animation, starts the jingle's sound effect and goes on to the jingle.
 bool jingle_set_up(Engine& e);
@@ -33,7 +30,7 @@ bool title_set_up(Engine& e);
 // music room fade out to black, continue and exit send their menu commands.
 bool title_screen(Engine& e);
 // mode_id 55: start runs the script from its beginning; the gallery and the music room
-// are not built: reported as not available, back to the title set-up.
+// start their set-ups.
 bool title_leaving(Engine& e);
 
 }  // namespace lv::game

@@ -25,6 +25,7 @@
 #include "persist/save_picture_block.h"
 #include "platform/platform.h"
 #include "scene/date_overlay.h"
+#include "scene/gallery_state.h"
 #include "scene/layer.h"
 #include "scene/message_overlay.h"
 
@@ -133,6 +134,9 @@ class Compositor {
     std::vector<graphics::Picture>& extras_pictures() { return extras_pictures_; }
     // Composed background of the title and extras screens.
     graphics::Surface& system_surface() { return system_surface_; }
+    // The picture gallery's groups, rebuilt at every gallery set-up.
+    GalleryState& gallery() { return gallery_; }
+    const GalleryState& gallery() const { return gallery_; }
 
   private:
     void compose_into(graphics::Surface& target) const;
@@ -153,6 +157,7 @@ class Compositor {
     graphics::TransitionMask mask_;
     std::vector<graphics::Picture> extras_pictures_;
     graphics::Surface system_surface_;
+    GalleryState gallery_;
 };
 
 }  // namespace lv::scene

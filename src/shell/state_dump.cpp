@@ -3,6 +3,7 @@
 #include "game/engine.h"
 #include "persist/shift_jis.h"
 #include "platform/headless/headless_platform.h"
+#include "shell/extras_state_json.h"
 #include "shell/json_writer.h"
 #include "shell/map_state_json.h"
 #include "shell/script_state_json.h"
@@ -278,6 +279,8 @@ void write_subsystem_state_json(Engine& e, shell::JsonWriter& j) {
     shell::write_map_state_json(e, j);
     j.key("title");
     shell::write_title_state_json(e, j);
+    j.key("extras");
+    shell::write_extras_state_json(e, j);
 }
 
 }  // namespace lv

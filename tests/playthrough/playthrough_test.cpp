@@ -10,6 +10,7 @@
 // few ticks, so small changes of timing do not break it; golden frames pin four screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +114,59 @@ constexpr int kTicksA = 2050;
 constexpr int kTicksB = 1400;
 constexpr int kKeysUntilB = 1264;
 
+// The gallery and the music room after the first run, by keys only: the gallery opens
+// from the title, the first open group shows its first picture full size and the player
+// leaves again; the music room plays its second piece.
+constexpr int kExtrasTicks = 260;
+std::vector<std::string> extras_input() {
+    return {
+        "60 key DOWN",    "62 key DOWN",    "64 key DOWN",  "66 key RETURN",  // title: gallery
+        "86 key DOWN",    "88 key RETURN",   // the first open group
+        "106 key UP",     "108 key RETURN",  // view its picture
+        "152 key RETURN",                    // back from it
+        "176 key SPACE",                     // leave the group
+        "194 key SPACE",                     // leave the gallery
+        "212 move 630 5", "214 key DOWN",   "216 key DOWN", "218 key DOWN",   "220 key DOWN",
+        "222 key RETURN",                                                      // title: music room
+        "240 move 630 5", "242 key DOWN",   "244 key DOWN", "246 key RETURN",  // piece 2
+    };
+}
+
+int extras_int(const std::string& json, const std::string& key) {
+    return json_int(json, key, json.find("\"extras\":"));
+}
+
+// Read from states every two ticks: the order of the screens, the full view held, the
+// piece playing at the end (the final state comes after the program has stopped the music).
+void check_extras(const std::string& dir) {
+    const std::string last_state =
+        read_file(dir + "/state-" + std::to_string(kExtrasTicks - kStateEvery) + ".json");
+    std::vector<int> modes;
+    std::vector<int> edges;
+    bool gallery_had_open_group = false;
+    for (int t = 0; t < kExtrasTicks; t += kStateEvery) {
+        const std::string json = read_file(dir + "/state-" + std::to_string(t) + ".json");
+        if (json.empty()) continue;
+        const int mode = static_cast<int>(json_int(json, "mode_id"));
+        record(modes, mode);
+        if (mode == 60 && !contains(json, R"("open_groups":[])")) gallery_had_open_group = true;
+        if (mode == 63 && contains(json, R"("picture_seen":true)"))
+            record(edges, extras_int(json, "wipe_edge"));
+    }
+    EXPECT_TRUE(in_order(modes, {54, 60, 63, 60, 54, 66}));
+    EXPECT_TRUE(gallery_had_open_group) << "the first run's pictures were seen";
+    // Wiping in, the full picture held (edge 736), wiping out, the group screen again.
+    const auto held = std::find(edges.begin(), edges.end(), 736);
+    ASSERT_NE(held, edges.end()) << "the full picture was never shown";
+    auto wiping = [](int e) { return e > 0 && e < 736; };
+    EXPECT_TRUE(std::any_of(edges.begin(), held, wiping));
+    EXPECT_TRUE(std::any_of(held, edges.end(), wiping));
+    EXPECT_EQ(edges.back(), 0);
+    EXPECT_EQ(json_int(last_state, "mode_id"), 66) << last_state;
+    EXPECT_EQ(extras_int(last_state, "playing_piece"), 2) << last_state;
+    EXPECT_TRUE(contains(last_state, R"("music_playing":true)")) << last_state;
+}
+
 // One test: the second run needs what the first run left in the game folder.
 TEST(Playthrough, TwoRunsDownBothBranchesToTheEnding) {
     const std::string folder = make_temp_dir("playthrough");
@@ -142,6 +196,17 @@ TEST(Playthrough, TwoRunsDownBothBranchesToTheEnding) {
     EXPECT_TRUE(shot_matches(folder, 340, "choice.png"));
     EXPECT_TRUE(shot_matches(folder, 700, "free_map.png"));
     EXPECT_TRUE(shot_matches(folder, 1500, "ending.png"));
+
+    {
+        SCOPED_TRACE("the extras after the first run");
+        for (const auto& f : fs::directory_iterator(folder))
+            if (f.path().filename().string().rfind("state-", 0) == 0) fs::remove(f.path());
+        const auto x = run_headless(folder, kExtrasTicks, extras_input(),
+                                    {"--state-at", state_list(kExtrasTicks)});
+        ASSERT_EQ(x.exit_code, 0) << x.output;
+        check_extras(folder);
+        EXPECT_NE(x.state.find(R"("message_boxes":[])"), std::string::npos) << x.state;
+    }
 
     SCOPED_TRACE("second run");
     ASSERT_TRUE(fs::exists(folder + "/sys_.dat"));

@@ -105,26 +105,27 @@ TEST(TitleRun, ContinueOpensTheLoadDialogAndCancelLeavesTheTitleWaiting) {
 
 struct ExtraCase {
     int button;
-    const char* reported;
+    int mode_id;
+    const char* screen;
 };
 
 class TitleExtras : public ::testing::TestWithParam<ExtraCase> {};
 
-// The gallery and the music room are not built: reported, then the title starts again.
-TEST_P(TitleExtras, AreReportedAndTheTitleComesBack) {
+// This game's archive holds no extras pictures: the screen opens all the same.
+TEST_P(TitleExtras, OpenTheirScreenAfterTheTitlesFadeOut) {
     const auto dir = make_game("extras", kStartScenario);
     // Released on tick 12; six fade-out frames (ticks 13-18); on tick 19 the title is
-    // left and set up again, with its first fade-in frame.
+    // left and the extras screen set up, with its first fade-in frame.
     const auto r = run_headless(dir, 20, {click_on(kMenuTick, GetParam().button)});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_TRUE(contains(r.state, std::string(R"("not_available":[")") + GetParam().reported))
-        << r.state;
-    EXPECT_EQ(json_int(r.state, "mode_id"), 54);
-    EXPECT_EQ(json_int(r.state, "fade_in_level", "title"), 42) << r.state;
+    EXPECT_EQ(json_int(r.state, "mode_id"), GetParam().mode_id) << r.state;
+    EXPECT_TRUE(contains(r.state, std::string(R"("screen":")") + GetParam().screen)) << r.state;
+    EXPECT_EQ(json_int(r.state, "fade_in_level", "extras"), 42) << r.state;
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, TitleExtras,
-                         ::testing::Values(ExtraCase{3, "gallery"}, ExtraCase{4, "music room"}));
+                         ::testing::Values(ExtraCase{3, 60, "gallery"},
+                                           ExtraCase{4, 66, "music_room"}));
 
 struct ExitCase {
     const char* name;

@@ -1,0 +1,62 @@
+#include "shell/extras_state_json.h"
+
+#include "game/engine.h"
+#include "game/gallery_modes.h"
+#include "game/music_room_modes.h"
+#include "scene/gallery_screen.h"
+
+namespace lv::shell {
+
+namespace {
+
+const char* extras_screen(uint8_t mode_id) {
+    switch (mode_id) {
+        case game::kGallerySetUpMode:
+        case game::kGalleryPagesMode:
+        case game::kGalleryLeavingMode:
+            return "gallery";
+        case game::kGroupViewMode:
+            return "group";
+        case game::kMusicRoomSetUpMode:
+        case game::kMusicRoomMode:
+        case game::kMusicRoomLeavingMode:
+            return "music_room";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+void write_extras_state_json(Engine& e, shell::JsonWriter& j) {
+    const std::string screen = extras_screen(e.mode_id);
+    j.begin_object();
+    j.field("screen", screen);
+    const scene::GalleryState& g = e.compositor.gallery();
+    j.key("open_groups").begin_array();
+    for (int n = 0; n < scene::kGalleryGroups; ++n)
+        if (g.groups[static_cast<size_t>(n)].open) j.value(n);
+    j.end_array();
+    j.key("group_sizes").begin_array();
+    for (const scene::GalleryGroup& group : g.groups)
+        j.value(static_cast<int64_t>(group.pictures.size()));
+    j.end_array();
+    if (!screen.empty()) {
+        j.field("fade_in_level", e.mode_counter).field("fade_out_level", e.mode_phase);
+        j.field("hovered", e.mode_aux[game::kExtrasHoveredSlot]);
+    }
+    if (screen == "gallery") j.field("page", e.mode_choice);
+    if (screen == "group") {
+        j.field("group", g.group).field("picture", g.current);
+        j.field("picture_seen", scene::current_picture_seen(e.compositor));
+        j.field("wipe_edge", e.mode_aux[game::kWipeEdgeSlot]);
+        j.field("wipe_backwards", e.mode_aux[game::kWipeBackwardsSlot] != 0);
+    }
+    if (screen == "music_room") {
+        j.field("playing_piece", e.mode_choice);
+        j.field("music_playing", e.sound.music_playing());
+    }
+    j.end_object();
+}
+
+}  // namespace lv::shell

@@ -1,0 +1,13 @@
+#pragma once
+// The picture gallery's and the music room's part of the headless state file.
+#include "shell/json_writer.h"
+
+namespace lv {
+class Engine;
+}
+
+namespace lv::shell {
+
+void write_extras_state_json(Engine& e, shell::JsonWriter& j);
+
+}  // namespace lv::shell

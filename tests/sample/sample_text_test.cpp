@@ -1,0 +1,94 @@
+// The sample's messages as the message window lays them out: no line that the window's
+// width broke may start with a closing mark or a small kana. The layout has no rule that
+// keeps them off the start of a line, so the scenario's text has to.
+#ifdef LV_GAME_DIR
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "graphics/image_archive.h"
+#include "graphics/surface.h"
+#include "persist/settings.h"
+#include "persist/shift_jis.h"
+#include "scene/message_overlay.h"
+#include "text/text_renderer.h"
+
+namespace {
+
+// Cell height of the message font for each SET_FONT value; a setting holds for the next
+// message only.
+const std::map<int, int> kHeightForSetFont = {{0, 23}, {1, 32}, {2, 48}, {-1, 17}, {-2, 14}};
+
+// Marks that must not begin a line the width broke (Shift-JIS is compared as UTF-8 here).
+const std::vector<std::string> kNoLineStart = {"。", "、", "」", "』", "）", "！", "？",
+                                               "ゃ", "ゅ", "ょ", "っ", "ぁ", "ぃ", "ぅ",
+                                               "ぇ", "ぉ", "ャ", "ュ", "ョ", "ッ"};
+
+// The message the window shows: a speaker's line loses the name and its quotes.
+std::string shown_message(const std::string& text) {
+    static const std::regex spoken("^[^\\n]{1,36}?「([\\s\\S]*)」$");
+    std::smatch m;
+    if (std::regex_match(text, m, spoken)) return m[1];
+    return text;
+}
+
+TEST(SampleText, NoLineBrokenByTheWidthStartsWithAClosingMarkOrASmallKana) {
+    lv::graphics::ImageArchive system;
+    ASSERT_TRUE(system.open(std::string(LV_GAME_DIR) + "/Image/sys_c.pcd"));
+    lv::scene::MessageOverlay overlay;
+    overlay.load(system);
+    const lv::platform::Rect area = overlay.message_text_rect();
+    ASSERT_GT(area.w, 0);
+
+    lv::graphics::Surface screen(640, 480);
+    lv::text::TextRenderer text;
+    text.set_target(&screen);
+    const std::string face(lv::persist::kDefaultFontFace);
+    for (const auto& [value, height] : kHeightForSetFont)
+        ASSERT_TRUE(text.define_font(height, face, 0, value + 10));
+
+    std::ifstream in(std::string(LV_SAMPLE_DIR) + "/scenario/story.lvs");
+    ASSERT_TRUE(in);
+    static const std::regex set_font("^\\s*SET_FONT (-?\\d+)\\s*$");
+    static const std::regex message("^\\s*TEXT \"(.*)\"\\s*$");
+    int font = 0, checked = 0;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::smatch m;
+        if (std::regex_match(line, m, set_font)) {
+            font = std::stoi(m[1]);
+            continue;
+        }
+        if (!std::regex_match(line, m, message)) continue;
+        const std::string utf8 = std::regex_replace(shown_message(m[1]), std::regex("\\\\n"), "\n");
+        const auto sjis = lv::persist::utf8_to_sjis(utf8);
+        ASSERT_TRUE(sjis) << "line " << number;
+        text.select_font(font + 10);
+        const int height = kHeightForSetFont.at(font);
+        font = 0;
+        ++checked;
+        // Each call lays out one line; it stops at the first character that did not fit
+        // (a break made by the width) or behind a line feed.
+        size_t start = 0;
+        while (start < sjis->size()) {
+            const std::string rest = sjis->substr(start);
+            const uint32_t end = text.draw_text(area.x, area.y, area.w, height, rest);
+            if (end == 0 || end > rest.size()) break;
+            start += end;
+            if ((*sjis)[start - 1] == '\n') continue;
+            const std::string next = lv::persist::sjis_to_utf8_lossy(sjis->substr(start));
+            for (const auto& mark : kNoLineStart)
+                EXPECT_NE(next.rfind(mark, 0), 0u)
+                    << "story.lvs line " << number << ": a line starts with " << mark << ": "
+                    << utf8;
+        }
+    }
+    EXPECT_GT(checked, 50);
+}
+
+}  // namespace
+#endif  // LV_GAME_DIR

@@ -5,6 +5,7 @@
 #include "graphics/picture.h"
 #include "graphics/surface.h"
 #include "scene/compositor.h"
+#include "scene/extras_drawing.h"
 #include "scene/picture_run.h"
 
 namespace lv::scene {
@@ -38,33 +39,6 @@ int button_first(GroupButton b) {
         default:
             return 16;
     }
-}
-
-platform::Rect rect_of(const graphics::Picture* p) {
-    if (!p || !p->loaded()) return {};
-    const graphics::PixelRect& r = p->rect();
-    return {r.left, r.top, r.width(), r.height()};
-}
-
-platform::Rect rect_of(Compositor& c, int index) {
-    return rect_of(picture_at(c.extras_pictures(), index));
-}
-
-bool strictly_inside(const platform::Rect& r, int x, int y) {
-    return r.w > 0 && r.h > 0 && r.x < x && x < r.x + r.w && r.y < y && y < r.y + r.h;
-}
-
-void draw_picture(Compositor& c, int index, graphics::Surface& dst) {
-    if (const graphics::Picture* p = picture_at(c.extras_pictures(), index)) p->draw(dst, true);
-}
-
-void restore(Compositor& c, const platform::Rect& r, graphics::Surface& screen) {
-    if (r.w > 0 && r.h > 0)
-        c.system_surface().copy_region_to(r.x, r.y, r.w, r.h, screen, r.x, r.y, false);
-}
-
-void present(graphics::Display* window, const platform::Rect& r, graphics::Surface& screen) {
-    if (window && r.w > 0 && r.h > 0) window->present_rect(r.x, r.y, r.w, r.h, screen, r.x, r.y);
 }
 
 bool matches(const GalleryPictureName& want, const std::pair<std::string, std::string>& seen) {
@@ -129,27 +103,27 @@ bool load_gallery(Compositor& c, std::vector<GalleryRow> rows,
 
 void draw_gallery_page(Compositor& c, int page, graphics::Surface* screen) {
     graphics::Surface& s = c.system_surface();
-    draw_picture(c, 0, s);
+    draw_extras_picture(c, 0, s);
     const int under = page == 0 ? kTab1 : kTab2, over = page == 0 ? kTab2 : kTab1;
-    draw_picture(c, under, s);
+    draw_extras_picture(c, under, s);
     for (int slot = 0; slot < kGallerySlots; ++slot) {
         const bool open =
             c.gallery().groups[static_cast<size_t>(gallery_group_of(page, slot))].open;
-        draw_picture(c, slot_picture(page, slot, open ? kNormal : kLocked), s);
+        draw_extras_picture(c, slot_picture(page, slot, open ? kNormal : kLocked), s);
     }
-    draw_picture(c, over, s);
-    draw_picture(c, kPageFrame, s);
+    draw_extras_picture(c, over, s);
+    draw_extras_picture(c, kPageFrame, s);
     if (!screen) return;
     s.copy_to(*screen, false);
-    draw_picture(c, kBackNormal, *screen);
+    draw_extras_picture(c, kBackNormal, *screen);
 }
 
 platform::Rect gallery_back_rect(Compositor& c) {
-    return rect_of(c, kBackHighlighted);
+    return extras_rect(c, kBackHighlighted);
 }
 
 platform::Rect gallery_slot_rect(Compositor& c, int page, int slot) {
-    return rect_of(c, slot_picture(page, slot, kArea));
+    return extras_rect(c, slot_picture(page, slot, kArea));
 }
 
 std::vector<platform::Rect> gallery_cursor_items(Compositor& c, int page) {
@@ -169,9 +143,10 @@ int draw_gallery(Compositor& c, graphics::Display* window, graphics::Surface& sc
     int result = 0;
     const platform::Rect back = gallery_back_rect(c);
     const bool on_back = strictly_inside(back, mouse_x, mouse_y);
-    restore(c, back, screen);
-    draw_picture(c, on_back ? (pressed ? kBackPressed : kBackHighlighted) : kBackNormal, screen);
-    present(window, back, screen);
+    restore_area(c, back, screen);
+    draw_extras_picture(c, on_back ? (pressed ? kBackPressed : kBackHighlighted) : kBackNormal,
+                        screen);
+    present_area(window, back, screen);
     if (on_back) result = kGalleryBack;
 
     int hovered_slot = -1;
@@ -180,12 +155,12 @@ int draw_gallery(Compositor& c, graphics::Display* window, graphics::Surface& sc
         const bool open =
             c.gallery().groups[static_cast<size_t>(gallery_group_of(page, slot))].open;
         const bool hovered = open && strictly_inside(r, mouse_x, mouse_y);
-        restore(c, r, screen);
+        restore_area(c, r, screen);
         const SlotRole role = !open     ? kLocked
                               : hovered ? (pressed ? kPressed : kHighlighted)
                                         : kNormal;
-        draw_picture(c, slot_picture(page, slot, role), screen);
-        present(window, r, screen);
+        draw_extras_picture(c, slot_picture(page, slot, role), screen);
+        present_area(window, r, screen);
         if (hovered) {
             hovered_slot = slot;
             result = kGalleryFirstSlot + slot;
@@ -193,19 +168,19 @@ int draw_gallery(Compositor& c, graphics::Display* window, graphics::Surface& sc
     }
     // The preview area: every preview of the page lies there.
     for (int slot = 0; slot < kGallerySlots; ++slot) {
-        const platform::Rect r = rect_of(c, preview_picture(page, slot));
-        restore(c, r, screen);
-        if (hovered_slot < 0) present(window, r, screen);
+        const platform::Rect r = extras_rect(c, preview_picture(page, slot));
+        restore_area(c, r, screen);
+        if (hovered_slot < 0) present_area(window, r, screen);
     }
     if (hovered_slot >= 0) {
         const int p = preview_picture(page, hovered_slot);
-        draw_picture(c, p, screen);
-        present(window, rect_of(c, p), screen);
+        draw_extras_picture(c, p, screen);
+        present_area(window, extras_rect(c, p), screen);
     }
 
     if (result == 0) {
-        const platform::Rect other = rect_of(c, page == 0 ? kTab1 : kTab2);
-        const platform::Rect front = rect_of(c, page == 0 ? kTab2 : kTab1);
+        const platform::Rect other = extras_rect(c, page == 0 ? kTab1 : kTab2);
+        const platform::Rect front = extras_rect(c, page == 0 ? kTab2 : kTab1);
         if (strictly_inside(other, mouse_x, mouse_y) && !strictly_inside(front, mouse_x, mouse_y))
             result = kGalleryPageTab;
     }
@@ -223,7 +198,7 @@ void open_group(Compositor& c, int page, int slot) {
     const GalleryGroup& group = g.groups[static_cast<size_t>(g.group)];
     pictures.resize(kGroupFixedPictures + group.pictures.size());
     // Thumbnails are shown at the preview area, wherever the archive placed them.
-    const platform::Rect area = rect_of(c, kPreviewArea);
+    const platform::Rect area = extras_rect(c, kPreviewArea);
     for (size_t k = 0; k < group.pictures.size(); ++k) {
         const GalleryEntry& entry = group.pictures[k];
         const GalleryRow& row = g.rows[static_cast<size_t>(entry.row)];
@@ -232,7 +207,7 @@ void open_group(Compositor& c, int page, int slot) {
         if (p.loaded() && area.w > 0) p.move_to(area.x, area.y);
     }
     fresh_system_surface(c);
-    draw_picture(c, 0, c.system_surface());
+    draw_extras_picture(c, 0, c.system_surface());
 }
 
 const GalleryGroup* current_group(Compositor& c) {
@@ -257,7 +232,7 @@ void step_group_picture(Compositor& c, int delta) {
 }
 
 platform::Rect group_button_rect(Compositor& c, GroupButton button) {
-    return rect_of(c, button_first(button));
+    return extras_rect(c, button_first(button));
 }
 
 int draw_group(Compositor& c, graphics::Display* window, graphics::Surface& screen, int mouse_x,
@@ -266,24 +241,24 @@ int draw_group(Compositor& c, graphics::Display* window, graphics::Surface& scre
     const bool view_enabled = current_picture_seen(c);
     for (GroupButton b : {kGroupNext, kGroupPrevious, kGroupBack, kGroupView}) {
         const int first = button_first(b);
-        const platform::Rect r = rect_of(c, first);
+        const platform::Rect r = extras_rect(c, first);
         const bool enabled = b != kGroupView || view_enabled;
         const bool hovered = enabled && strictly_inside(r, mouse_x, mouse_y);
-        restore(c, r, screen);
+        restore_area(c, r, screen);
         const int picture = !enabled ? kViewDisabled : first + (hovered ? (pressed ? 3 : 2) : 1);
-        draw_picture(c, picture, screen);
-        present(window, r, screen);
+        draw_extras_picture(c, picture, screen);
+        present_area(window, r, screen);
         if (hovered) result = b;
     }
     if (released && result == kGroupNext) step_group_picture(c, 1);
     if (released && result == kGroupPrevious) step_group_picture(c, -1);
 
-    const platform::Rect area = rect_of(c, kPreviewArea);
-    restore(c, area, screen);
+    const platform::Rect area = extras_rect(c, kPreviewArea);
+    restore_area(c, area, screen);
     if (const GalleryGroup* group = current_group(c);
         group && static_cast<size_t>(c.gallery().current) < group->pictures.size())
-        draw_picture(c, kGroupFixedPictures + c.gallery().current, screen);
-    present(window, area, screen);
+        draw_extras_picture(c, kGroupFixedPictures + c.gallery().current, screen);
+    present_area(window, area, screen);
     if (result == kGroupNothing && current_picture_seen(c) &&
         strictly_inside(area, mouse_x, mouse_y))
         result = kGroupPreview;

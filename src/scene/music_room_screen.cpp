@@ -4,6 +4,7 @@
 #include "graphics/picture.h"
 #include "graphics/surface.h"
 #include "scene/compositor.h"
+#include "scene/extras_drawing.h"
 #include "scene/picture_run.h"
 
 namespace lv::scene {
@@ -13,30 +14,6 @@ namespace {
 constexpr int kTitleArea = 1;
 int item_normal(int item) {
     return 27 + 4 * item;
-}
-
-platform::Rect rect_of(Compositor& c, int index) {
-    const graphics::Picture* p = picture_at(c.extras_pictures(), index);
-    if (!p || !p->loaded()) return {};
-    const graphics::PixelRect& r = p->rect();
-    return {r.left, r.top, r.width(), r.height()};
-}
-
-bool strictly_inside(const platform::Rect& r, int x, int y) {
-    return r.w > 0 && r.h > 0 && r.x < x && x < r.x + r.w && r.y < y && y < r.y + r.h;
-}
-
-void draw_picture(Compositor& c, int index, graphics::Surface& dst) {
-    if (const graphics::Picture* p = picture_at(c.extras_pictures(), index)) p->draw(dst, true);
-}
-
-void restore(Compositor& c, const platform::Rect& r, graphics::Surface& screen) {
-    if (r.w > 0 && r.h > 0)
-        c.system_surface().copy_region_to(r.x, r.y, r.w, r.h, screen, r.x, r.y, false);
-}
-
-void present(graphics::Display* window, const platform::Rect& r, graphics::Surface& screen) {
-    if (window && r.w > 0 && r.h > 0) window->present_rect(r.x, r.y, r.w, r.h, screen, r.x, r.y);
 }
 
 }  // namespace
@@ -54,35 +31,35 @@ bool load_music_room(Compositor& c, const std::string& mask_path) {
         found = load_picture_run(c.system_archive(), music_room_names::kButtons,
                                  music_room_names::kBackToTitle, pictures, kMusicMenuPictures,
                                  kMusicButtonPictures);
-    draw_picture(c, 0, c.system_surface());
+    draw_extras_picture(c, 0, c.system_surface());
     c.load_mask(mask_path);
     return found;
 }
 
 platform::Rect music_item_rect(Compositor& c, int item) {
     if (item < 0 || item >= kMusicItems) return {};
-    return rect_of(c, item == 0 ? 28 : 26 + 4 * item);
+    return extras_rect(c, item == 0 ? 28 : 26 + 4 * item);
 }
 
 int draw_music_room(Compositor& c, graphics::Display* window, graphics::Surface& screen,
                     int mouse_x, int mouse_y, bool pressed, int piece) {
-    const platform::Rect title = rect_of(c, kTitleArea);
-    restore(c, title, screen);
-    if (piece >= 1 && piece <= kMusicPieces) draw_picture(c, kTitleArea + piece, screen);
-    present(window, title, screen);
+    const platform::Rect title = extras_rect(c, kTitleArea);
+    restore_area(c, title, screen);
+    if (piece >= 1 && piece <= kMusicPieces) draw_extras_picture(c, kTitleArea + piece, screen);
+    present_area(window, title, screen);
 
     int hovered = 0;
     for (int item = 0; item < kMusicItems; ++item) {
         const platform::Rect r = music_item_rect(c, item);
-        restore(c, r, screen);
+        restore_area(c, r, screen);
         const bool inside = strictly_inside(r, mouse_x, mouse_y);
         const bool playing = item != 0 && item == piece;
         // The playing piece keeps its mark (the pressed picture) whatever the mouse does.
         const int picture = playing  ? item_normal(item) + 2
                             : inside ? item_normal(item) + (pressed ? 2 : 1)
                                      : item_normal(item);
-        if (r.w > 0 && r.h > 0) draw_picture(c, picture, screen);
-        present(window, r, screen);
+        if (r.w > 0 && r.h > 0) draw_extras_picture(c, picture, screen);
+        present_area(window, r, screen);
         if (inside) hovered = item + 1;
     }
     return hovered;

@@ -1,7 +1,6 @@
 #include "extras_game.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "authoring/image_archive_writer.h"
 #include "authoring/mask_writer.h"
@@ -172,53 +171,6 @@ std::string make_game(const std::string& name, const GameOptions& options) {
     for (const auto& [n, p] : options.seen) data.seen_pictures.emplace_back(sjis(n), sjis(p));
     EXPECT_TRUE(persist::save_system_data(dir + "/" + persist::kSystemDataFileName, data, 1));
     return dir;
-}
-
-ExtrasRun::ExtrasRun(const std::string& dir) {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) old_dir_ = cwd;
-    EXPECT_EQ(chdir(dir.c_str()), 0);
-    EngineOptions o;
-    o.headless = true;
-    engine_ = std::make_unique<Engine>(platform_, o);
-    platform_.open_window("extras", 640, 480);
-    EXPECT_TRUE(engine_->start_up());
-    engine_->return_to_title();
-}
-
-ExtrasRun::~ExtrasRun() {
-    engine_->destroy_window();
-    engine_.reset();
-    platform_.release_waiters();
-    if (!old_dir_.empty()) {
-        EXPECT_EQ(chdir(old_dir_.c_str()), 0);
-    }
-}
-
-void ExtrasRun::tick(std::initializer_list<platform::InputEvent> events) {
-    for (const auto& ev : events) platform_.push_event(ev);
-    platform::InputEvent ev;
-    while (platform_.poll_event(ev)) engine_->on_event(ev);
-    engine_->tick();
-}
-
-void ExtrasRun::move(int x, int y) {
-    tick({mouse_event(T::MouseMove, x, y)});
-}
-
-void ExtrasRun::click(int x, int y) {
-    tick({mouse_event(T::MouseMove, x, y), mouse_event(T::MouseDown, x, y)});
-    tick({mouse_event(T::MouseUp, x, y)});
-}
-
-void ExtrasRun::key(int vk) {
-    platform::InputEvent down;
-    down.type = T::KeyDown;
-    down.vk = vk;
-    platform::InputEvent up = down;
-    up.type = T::KeyUp;
-    tick({down});
-    tick({up});
 }
 
 bool ExtrasRun::tick_until_shown(uint8_t mode, int limit) {

@@ -12,6 +12,7 @@
 #include "game/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "support/engine_run.h"
 
 namespace lv::test::extras {
 
@@ -72,18 +73,10 @@ platform::InputEvent mouse_event(platform::InputEvent::Type type, int x, int y,
 
 // The engine on the headless platform, started as the program starts (jingle, title),
 // ticked by hand.
-class ExtrasRun {
+class ExtrasRun : public EngineRun {
   public:
-    explicit ExtrasRun(const std::string& dir);
-    ~ExtrasRun();
-    ExtrasRun(const ExtrasRun&) = delete;
-    ExtrasRun& operator=(const ExtrasRun&) = delete;
+    explicit ExtrasRun(const std::string& dir) : EngineRun(dir, "extras") {}
 
-    void tick(std::initializer_list<platform::InputEvent> events = {});
-    void move(int x, int y);
-    // Press at a point on one tick, release on the next.
-    void click(int x, int y);
-    void key(int vk);  // down on one tick, up on the next
     // Ticks until mode_id is `mode` with its fade-in done (at most `limit` ticks), then
     // once more so its first frame after the fade-in is drawn.
     bool tick_until_shown(uint8_t mode, int limit = 200);
@@ -91,15 +84,8 @@ class ExtrasRun {
     // until that screen shows.
     bool open_gallery();
     bool open_music_room();
-    Engine& engine() { return *engine_; }
-    platform::HeadlessPlatform& platform() { return platform_; }
-    uint32_t screen_at(int x, int y) const { return engine_->screen.pixels()[y * 640 + x]; }
+    using EngineRun::screen_at;
     uint32_t screen_at(const platform::Rect& r) const { return screen_at(mid_x(r), mid_y(r)); }
-
-  private:
-    std::string old_dir_;
-    platform::HeadlessPlatform platform_;
-    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace lv::test::extras

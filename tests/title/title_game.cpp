@@ -1,7 +1,6 @@
 #include "title_game.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "authoring/anime_archive_writer.h"
 #include "authoring/image_archive_writer.h"
@@ -127,40 +126,6 @@ platform::InputEvent mouse_event(platform::InputEvent::Type type, int x, int y) 
     ev.x = x;
     ev.y = y;
     return ev;
-}
-
-TitleRun::TitleRun(const std::string& dir) {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) old_dir_ = cwd;
-    EXPECT_EQ(chdir(dir.c_str()), 0);
-    EngineOptions o;
-    o.headless = true;
-    engine_ = std::make_unique<Engine>(platform_, o);
-    platform_.open_window("title", 640, 480);
-    EXPECT_TRUE(engine_->start_up());
-    engine_->return_to_title();
-}
-
-TitleRun::~TitleRun() {
-    engine_->destroy_window();
-    engine_.reset();
-    platform_.release_waiters();
-    if (!old_dir_.empty()) {
-        EXPECT_EQ(chdir(old_dir_.c_str()), 0);
-    }
-}
-
-void TitleRun::tick(std::initializer_list<platform::InputEvent> events) {
-    for (const auto& ev : events) platform_.push_event(ev);
-    platform::InputEvent ev;
-    while (platform_.poll_event(ev)) engine_->on_event(ev);
-    engine_->tick();
-}
-
-void TitleRun::click(int x, int y) {
-    using T = platform::InputEvent::Type;
-    tick({mouse_event(T::MouseMove, x, y), mouse_event(T::MouseDown, x, y)});
-    tick({mouse_event(T::MouseUp, x, y)});
 }
 
 bool TitleRun::tick_until_menu(int limit) {

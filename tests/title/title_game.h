@@ -11,6 +11,7 @@
 #include "game/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "support/engine_run.h"
 #include "support/state_json.h"
 
 namespace lv::test::title {
@@ -59,26 +60,11 @@ using test::contains;
 
 // The engine in this process on the headless platform, started as the program starts
 // without --new-game (jingle, then title), ticked by hand.
-class TitleRun {
+class TitleRun : public EngineRun {
   public:
-    explicit TitleRun(const std::string& dir);
-    ~TitleRun();
-    TitleRun(const TitleRun&) = delete;
-    TitleRun& operator=(const TitleRun&) = delete;
-
-    void tick(std::initializer_list<platform::InputEvent> events = {});
-    // Left button press at a point on one tick, release on the next (two ticks).
-    void click(int x, int y);
+    explicit TitleRun(const std::string& dir) : EngineRun(dir, "title") {}
     // Ticks until the title shows its buttons (at most `limit` ticks); false if never.
     bool tick_until_menu(int limit = 100);
-    Engine& engine() { return *engine_; }
-    platform::HeadlessPlatform& platform() { return platform_; }
-    uint32_t screen_at(int x, int y) const { return engine_->screen.pixels()[y * 640 + x]; }
-
-  private:
-    std::string old_dir_;
-    platform::HeadlessPlatform platform_;
-    std::unique_ptr<Engine> engine_;
 };
 
 platform::InputEvent mouse_event(platform::InputEvent::Type type, int x, int y);

@@ -135,11 +135,8 @@ groups = [3]
 }  // namespace
 
 platform::InputEvent mouse_event(T type, int x, int y, int vk) {
-    platform::InputEvent ev;
-    ev.type = type;
+    platform::InputEvent ev = EngineRun::mouse(type, x, y);
     ev.vk = vk;
-    ev.x = x;
-    ev.y = y;
     return ev;
 }
 

@@ -120,12 +120,7 @@ int64_t json_int(const std::string& json, const std::string& key, const std::str
 }
 
 platform::InputEvent mouse_event(platform::InputEvent::Type type, int x, int y) {
-    platform::InputEvent ev;
-    ev.type = type;
-    ev.vk = platform::vk::LButton;
-    ev.x = x;
-    ev.y = y;
-    return ev;
+    return EngineRun::mouse(type, x, y);
 }
 
 bool TitleRun::tick_until_menu(int limit) {

@@ -266,6 +266,34 @@ TEST(SaveLoad, InterruptedInstructionRunsAgainAfterLoading) {
     EXPECT_TRUE(contains(r.state, R"("message_text":"二")")) << r.state;
 }
 
+const char* kSlowTransition = R"(
+label 0
+    LOAD_PICTURE 0, "海"
+    TRANSITION_SPEED 6
+    DRAW
+    TEXT "着いた。"
+    CLICK_WAIT
+    END
+)";
+
+// Saved while a transition runs: after loading, the script goes on with the instruction
+// after it.
+TEST(SaveLoad, TransitionSaveContinuesWithTheNextInstruction) {
+    const auto dir = make_game("save_transition", kSlowTransition);
+    const auto input = save_lines(2, 5, "途中") + load_lines(60, 5);
+    const auto r =
+        run_headless(dir, 110, input, {"--new-game", "--out", dir, "--state-at", "2,20,40,87"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(json_int(state_at(dir, 2), "mode_id"), 39) << "the save is made mid-transition";
+    EXPECT_EQ(json_int(state_at(dir, 20), "mode_id"), 39) << "the transition takes a while";
+    EXPECT_TRUE(contains(state_at(dir, 40), R"("message_text":"着いた。")"));
+    // Right after the after-load screen the message runs; the transition is not redone.
+    EXPECT_NE(json_int(state_at(dir, 87), "mode_id"), 39) << state_at(dir, 87);
+    EXPECT_EQ(json_int(r.state, "mode_id"), 17) << r.state;
+    EXPECT_TRUE(contains(r.state, R"("message_text":"着いた。")")) << r.state;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/SAVE5dat"));
+}
+
 struct Damage {
     const char* name;
     size_t offset;  // where the saved file is changed

@@ -110,6 +110,20 @@ bool HeadlessPlatform::poll_event(InputEvent& ev) {
         cursor_x_ = ev.x;
         cursor_y_ = ev.y;
     }
+    if (ev.type == InputEvent::Type::PadConnected) {
+        // A virtual pad can vibrate; its identity is its name's first 16 bytes.
+        PadInfo pad;
+        pad.id = ev.pad;
+        pad.name = ev.name;
+        std::copy_n(ev.name.begin(), std::min<size_t>(ev.name.size(), pad.guid.size()),
+                    pad.guid.begin());
+        pad.rumble = true;
+        pads_.push_back(std::move(pad));
+    }
+    if (ev.type == InputEvent::Type::PadDisconnected) {
+        std::erase_if(pads_, [&](const PadInfo& p) { return p.id == ev.pad; });
+        if (vibrating_pad_ == ev.pad) vibrating_pad_ = 0;
+    }
     return true;
 }
 
@@ -211,6 +225,23 @@ std::vector<int16_t> HeadlessPlatform::take_audio() {
     std::vector<int16_t> out;
     out.swap(audio_out_);
     return out;
+}
+
+}  // namespace lv::platform
+
+namespace lv::platform {
+
+bool HeadlessPlatform::set_pad_vibration(int id, bool on) {
+    const bool known =
+        std::any_of(pads_.begin(), pads_.end(), [id](const PadInfo& p) { return p.id == id; });
+    if (!known) return false;
+    if (on) {
+        vibrating_pad_ = id;
+        ++vibrations_;
+    } else if (vibrating_pad_ == id) {
+        vibrating_pad_ = 0;
+    }
+    return true;
 }
 
 }  // namespace lv::platform

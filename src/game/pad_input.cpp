@@ -90,6 +90,12 @@ void PadInput::on_event(const platform::InputEvent& ev, platform::Platform& plat
     }
 }
 
+void PadInput::use(const platform::PadInfo& pad, persist::Settings& settings,
+                   persist::Settings& saved) {
+    select(pad, settings);
+    store_identity(pad, saved);
+}
+
 int PadInput::resolve(int code, const persist::Settings& settings) {
     if (code >= 0 && code < static_cast<int>(settings.pad_assignment.size()))
         code = settings.pad_assignment[static_cast<size_t>(code)];

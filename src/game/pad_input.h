@@ -34,6 +34,9 @@ class PadInput {
     void on_event(const platform::InputEvent& ev, platform::Platform& platform,
                   persist::Settings& settings, persist::Settings& saved);
 
+    // The player chose `pad` (the settings dialog): it is used from now on.
+    void use(const platform::PadInfo& pad, persist::Settings& settings, persist::Settings& saved);
+
     bool in_use() const { return selected_ != 0; }
     int selected_id() const { return selected_; }
     const std::string& name() const { return name_; }

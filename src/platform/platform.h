@@ -84,6 +84,12 @@ struct InputEvent {
     bool ctrl = false;  // Ctrl held with a key
 };
 
+inline bool is_pad_event(const InputEvent& ev) {
+    using T = InputEvent::Type;
+    return ev.type == T::PadButtonDown || ev.type == T::PadButtonUp || ev.type == T::PadAxis ||
+           ev.type == T::PadConnected || ev.type == T::PadDisconnected;
+}
+
 // One item of the menu bar the shell keeps; the back-end only draws it and reports picks.
 struct MenuItemView {
     int command = 0;       // 0: separator
@@ -173,6 +179,12 @@ class Platform : public Clock {
     virtual bool open_audio(AudioSource* source, int rate) = 0;
     virtual void close_audio() = 0;
 
+    // The next pad event only, leaving the others queued: a modal dialog reads the pad
+    // while no tick runs. False when there is none.
+    virtual bool poll_pad_event(InputEvent& ev) {
+        (void)ev;
+        return false;
+    }
     // Pads attached now, in the order the system lists them.
     virtual std::vector<PadInfo> pads() { return {}; }
     // Starts (about one second, fading) or stops the vibration of pad `id`; false when the

@@ -186,6 +186,44 @@ TEST(PadRun, UnpluggedWhileHeldLeavesNothingStuck) {
     EXPECT_EQ(json_value(json_value(r.state, "pad"), "in_use"), "true");
 }
 
+std::vector<uint8_t> sys_bytes(const std::string& dir, std::streamoff at, size_t n) {
+    std::ifstream f(dir + "/sys_.dat", std::ios::binary);
+    f.seekg(at);
+    std::vector<uint8_t> out(n);
+    f.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(n));
+    return out;
+}
+
+TEST(PadRun, ThePadPageAssignsByTheButtonPressedAndSysDatKeepsIt) {
+    const auto dir = game("page");
+    // The settings button opens the dialog (tick 4); its pad page; save's radio; button
+    // 9 pressed; OK.
+    const auto r = run_headless(dir, 14,
+                                {"0 pad connect Test Pad", "3 pad button 4", "5 dialog tab 4",
+                                 "6 dialog set 1102 1", "7 pad button 9", "9 dialog press ok"},
+                                {"--new-game", "--state-at", "8"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string page = json_value(state_at(dir, 8), "dialog");
+    EXPECT_TRUE(contains(page, R"("id":1110,"kind":"edit","text":"BUTTON 9")")) << page;
+    EXPECT_TRUE(contains(page, R"("items":["Test Pad"])")) << page;
+    // The block starts after the 48-byte header: enabled at 608, the name at 609, the
+    // identity at 872, the 32-bit assignments at 888.
+    EXPECT_EQ(sys_bytes(dir, 48 + 608, 1), std::vector<uint8_t>{1});
+    const std::string name = "Test Pad";
+    std::vector<uint8_t> name_field(name.begin(), name.end());
+    name_field.push_back(0);
+    EXPECT_EQ(sys_bytes(dir, 48 + 609, name_field.size()), name_field);
+    std::vector<uint8_t> guid(name.begin(), name.end());
+    guid.resize(16, 0);
+    EXPECT_EQ(sys_bytes(dir, 48 + 872, 16), guid);
+    std::vector<uint8_t> table;
+    for (int f = 0; f < 32; ++f) {
+        const int code = f == 2 ? 57 : f == 9 ? 57 : 48 + f;
+        table.insert(table.end(), {static_cast<uint8_t>(code), 0, 0, 0});
+    }
+    EXPECT_EQ(sys_bytes(dir, 48 + 888, 128), table);
+}
+
 const char* kShake = R"(
 label 0
     TEXT "前"

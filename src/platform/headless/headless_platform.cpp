@@ -105,6 +105,22 @@ bool HeadlessPlatform::poll_event(InputEvent& ev) {
     }
     ev = events_.front();
     events_.pop_front();
+    note(ev);
+    return true;
+}
+
+bool HeadlessPlatform::poll_pad_event(InputEvent& ev) {
+    const auto it = std::find_if(events_.begin(), events_.end(),
+                                 [](const InputEvent& e) { return is_pad_event(e); });
+    if (it == events_.end()) return false;
+    ev = *it;
+    events_.erase(it);
+    note(ev);
+    return true;
+}
+
+// What the virtual devices keep of an event the program takes.
+void HeadlessPlatform::note(const InputEvent& ev) {
     if (ev.type == InputEvent::Type::MouseMove || ev.type == InputEvent::Type::MouseDown ||
         ev.type == InputEvent::Type::MouseUp) {
         cursor_x_ = ev.x;
@@ -124,7 +140,6 @@ bool HeadlessPlatform::poll_event(InputEvent& ev) {
         std::erase_if(pads_, [&](const PadInfo& p) { return p.id == ev.pad; });
         if (vibrating_pad_ == ev.pad) vibrating_pad_ = 0;
     }
-    return true;
 }
 
 void HeadlessPlatform::present(const uint32_t* pixels, int width, int height, Rect area) {

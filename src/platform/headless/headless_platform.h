@@ -44,6 +44,7 @@ class HeadlessPlatform : public Platform {
     bool open_window(const std::string& title, int width, int height) override;
     void close_window() override {}
     bool poll_event(InputEvent& ev) override;
+    bool poll_pad_event(InputEvent& ev) override;
     bool active() override { return true; }
     void present(const uint32_t* pixels, int width, int height, Rect area) override;
     bool set_fullscreen(bool on) override;
@@ -102,6 +103,7 @@ class HeadlessPlatform : public Platform {
 
   private:
     void advance_to(uint64_t target);
+    void note(const InputEvent& ev);
     void run_tool_window();
     bool audio_open();
 

@@ -84,6 +84,16 @@ struct InputEvent {
     bool ctrl = false;  // Ctrl held with a key
 };
 
+// A stick axis as the system reads it (-32768..32767) in the game's -100..100: the inner
+// 30% of the travel is a dead zone, the rest is spread over 0..100.
+inline int stick_position(int raw) {
+    const int magnitude = raw < 0 ? (raw < -32767 ? 32767 : -raw) : raw;
+    constexpr int kDead = 32767 * 3 / 10;
+    if (magnitude <= kDead) return 0;
+    const int v = (magnitude - kDead) * 100 / (32767 - kDead);
+    return raw < 0 ? -v : v;
+}
+
 inline bool is_pad_event(const InputEvent& ev) {
     using T = InputEvent::Type;
     return ev.type == T::PadButtonDown || ev.type == T::PadButtonUp || ev.type == T::PadAxis ||

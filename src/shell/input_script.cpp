@@ -65,11 +65,6 @@ struct PadStack {
     int next_id = 1;
 };
 
-// A stick position from the script (-32768..32767) in the game's -100..100.
-int stick_value(long long raw) {
-    return static_cast<int>(raw < 0 ? raw * 100 / 32768 : raw * 100 / 32767);
-}
-
 template <typename Fail>
 bool parse_pad_line(const std::vector<std::string>& w, const std::string& line, uint64_t t,
                     ScriptedInput& out, PadStack& pads, Fail& fail) {
@@ -113,10 +108,10 @@ bool parse_pad_line(const std::vector<std::string>& w, const std::string& line, 
             return fail("pad axis needs X Y in -32768..32767");
         e.type = InputEvent::Type::PadAxis;
         e.axis = 0;
-        e.value = stick_value(x);
+        e.value = platform::stick_position(static_cast<int>(x));
         evs.push_back(e);
         e.axis = 1;
-        e.value = stick_value(y);
+        e.value = platform::stick_position(static_cast<int>(y));
         evs.push_back(e);
     } else {
         return fail("pad needs connect, disconnect, button, buttondown, buttonup or axis");

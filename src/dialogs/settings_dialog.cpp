@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogs/save_load_dialog.h"
+#include "input/pad_state.h"
 #include "text/glyph_format.h"
 
 namespace lv::dialogs {
@@ -143,7 +144,7 @@ void SettingsDialog::store_page() {
             store_directx();
             break;
         default:
-            break;  // the pad page changes nothing yet
+            break;  // the pad page works on the working copy as it goes
     }
 }
 
@@ -365,20 +366,73 @@ void SettingsDialog::store_directx() {
 
 // --- pad page ----------------------------------------------------------------------
 
+namespace {
+std::string assignment_text(int32_t code) {
+    if (!input::valid_pad_code(code)) return "----------";
+    return "BUTTON " + std::to_string(code - input::pad_code::kFirstButton);
+}
+}  // namespace
+
 void SettingsDialog::build_pad() {
-    // Pad input is not there yet: the page shows the assignment and changes nothing.
-    add(kStatic, ControlKind::Label, "ジョイスティックが接続されていません");
+    const std::vector<std::string> pads =
+        hooks_.list_pads ? hooks_.list_pads() : std::vector<std::string>{};
+    if (pads.empty()) {
+        add(kStatic, ControlKind::Label, "ジョイスティックが接続されていません");
+    } else {
+        add(kStatic, ControlKind::Label, "ジョイスティック");
+        ControlView& list = add(id::kPadList, ControlKind::Combo);
+        list.items = pads;
+        list.same_line = true;
+        if (chosen_pad_ < 0 || chosen_pad_ >= static_cast<int>(pads.size()))
+            chosen_pad_ = hooks_.pad_in_use ? std::max(hooks_.pad_in_use(), 0) : 0;
+        list.value = chosen_pad_;
+    }
     for (size_t f = 0; f < 8; ++f) {
         ControlView& radio = add(id::kPadRadios[f], ControlKind::Radio, kPadFunctions[f]);
         radio.group = 1;
-        radio.enabled = false;
-        const int32_t code = working_.pad_assignment[f];
-        ControlView& edit = add(id::kPadEdits[f], ControlKind::Edit,
-                                code == 255 ? "----------" : "BUTTON " + std::to_string(code - 48));
-        edit.enabled = false;
+        ControlView& edit = add(id::kPadEdits[f], ControlKind::Edit);
+        edit.enabled = false;  // shows the button; it is set by pressing one
         edit.same_line = true;
     }
-    add(id::kPadDisable, ControlKind::Button, "無効").enabled = false;
+    add(id::kPadDisable, ControlKind::Button, "無効");
+    refresh_pad_edits();
+}
+
+void SettingsDialog::refresh_pad_edits() {
+    for (size_t f = 0; f < 8; ++f)
+        if (ControlView* edit = find(id::kPadEdits[f]))
+            edit->text = assignment_text(working_.pad_assignment[f]);
+}
+
+void SettingsDialog::frame() {
+    if (result_ || view_.tab != kPadPage || !hooks_.poll_pad_button) return;
+    const int button = hooks_.poll_pad_button();
+    if (button < 0 || button >= input::pad_code::kButtons) return;
+    for (size_t f = 0; f < 8; ++f) {
+        const ControlView* radio = find(id::kPadRadios[f]);
+        if (!radio || radio->value != 1) continue;
+        const int32_t code = input::pad_code::kFirstButton + button;
+        // One button serves one function: whoever had it loses it.
+        for (size_t g = 0; g < 8; ++g)
+            if (working_.pad_assignment[g] == code)
+                working_.pad_assignment[g] = input::pad_code::kNone;
+        working_.pad_assignment[f] = code;
+        refresh_pad_edits();
+        return;
+    }
+}
+
+void SettingsDialog::pad_changed(int control) {
+    if (control == id::kPadList) {
+        chosen_pad_ = value_of(id::kPadList);
+        return;
+    }
+    if (control != id::kPadDisable) return;
+    for (size_t f = 0; f < 8; ++f) {
+        const ControlView* radio = find(id::kPadRadios[f]);
+        if (radio && radio->value == 1) working_.pad_assignment[f] = input::pad_code::kNone;
+    }
+    refresh_pad_edits();
 }
 
 // --- notifications -----------------------------------------------------------------
@@ -398,6 +452,10 @@ void SettingsDialog::close(int code) {
         live_.windowed = before.windowed;
         hooks_.recreate_fonts();
         hooks_.apply_music_setting();
+        // The pad chosen in the list: its identity goes into both copies.
+        if (hooks_.use_pad && chosen_pad_ >= 0 &&
+            (!hooks_.pad_in_use || chosen_pad_ != hooks_.pad_in_use()))
+            hooks_.use_pad(chosen_pad_);
     } else {
         hooks_.recreate_fonts();
         hooks_.restore_mixer_volumes();
@@ -442,6 +500,13 @@ void SettingsDialog::notify(int control, Notification what, int value, const std
                 c->text = text;
                 if (control == id::kAutoSaveComment) comment_edited_ = true;
                 break;
+            case ControlKind::Radio:
+                if (value != 1) return;
+                for (ControlView& other : view_.controls)
+                    if (other.kind == ControlKind::Radio && other.group == c->group)
+                        other.value = 0;
+                c->value = 1;
+                break;
             default:
                 return;
         }
@@ -450,6 +515,7 @@ void SettingsDialog::notify(int control, Notification what, int value, const std
     }
     if (view_.tab == kBasePage) base_changed(control);
     if (view_.tab == kSoundPage) sound_changed(control);
+    if (view_.tab == kPadPage) pad_changed(control);
 }
 
 }  // namespace lv::dialogs

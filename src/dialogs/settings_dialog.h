@@ -63,6 +63,7 @@ inline constexpr int kNoMusic = 1058;
 inline constexpr int kKeepWindowMode = 1060;
 // Pad page: a radio button and the edit showing its button, per game function.
 inline constexpr int kPadDisable = 1001;
+inline constexpr int kPadList = 1115;  // the attached pads, by name
 inline constexpr int kPadRadios[8] = {1099, 1101, 1102, 1103, 1106, 1100, 1104, 1105};
 inline constexpr int kPadEdits[8] = {1107, 1108, 1110, 1111, 1114, 1109, 1112, 1113};
 }  // namespace settings_id
@@ -102,6 +103,13 @@ struct SettingsHooks {
     // Conversions between the game's code page and the dialog's UTF-8.
     std::function<std::string(const std::string& sjis)> to_utf8;
     std::function<std::string(const std::string& utf8)> to_sjis;
+    // Pads (all may be empty): the names of the attached pads (UTF-8), which of them is in
+    // use (-1: none), the first button (0..31) pressed since the last call (-1: none), and
+    // the pad to use from now on (closing with OK).
+    std::function<std::vector<std::string>()> list_pads;
+    std::function<int()> pad_in_use;
+    std::function<int()> poll_pad_button;
+    std::function<void(int index)> use_pad;
 };
 
 // A mixer volume's up-down: percent shown for a volume, and the volume a percent sets.
@@ -117,6 +125,8 @@ class SettingsDialog : public platform::Dialog {
     void notify(int control, platform::Notification what, int value,
                 const std::string& text) override;
     std::optional<int> result() const override { return result_; }
+    // The pad page's poll: a pressed button goes to the function whose radio is chosen.
+    void frame() override;
 
     const persist::Settings& working() const { return working_; }
     int page() const { return view_.tab; }
@@ -136,6 +146,8 @@ class SettingsDialog : public platform::Dialog {
     void build_save_load();
     void build_directx();
     void build_pad();
+    void refresh_pad_edits();
+    void pad_changed(int id);
     void store_base();
     void store_sound();
     void store_save_load();
@@ -155,6 +167,7 @@ class SettingsDialog : public platform::Dialog {
     std::optional<int> result_;
     std::vector<std::string> fonts_;  // Shift-JIS, the combo's entries
     bool comment_edited_ = false;
+    int chosen_pad_ = -1;  // the pad list's entry, kept across pages
 };
 
 }  // namespace lv::dialogs

@@ -85,6 +85,7 @@ bool screen_shake(Engine& e) {
         e.present_screen();
         e.shake_axis = 0;
         game::dispatch_next(e);
+        e.pad.stop_vibration(e.platform);
     } else {
         const int n = ++e.mode_counter;
         const int offset = shake_offset(n);
@@ -99,6 +100,7 @@ bool screen_shake(Engine& e) {
         if (n < kShakeFrames) return true;
         e.present_screen();
         game::dispatch_next(e);
+        e.pad.stop_vibration(e.platform);
         e.shake_axis = 0;
     }
     enable_save_unless_skipping(e);

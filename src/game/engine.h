@@ -65,6 +65,10 @@ class Engine : public EngineBase {
     int cancel_released();
     void reset_key_edges();
     void wake_cursor();
+    // The pad by code or function number (false while no pad is in use).
+    bool pad_pressed(int code);
+    bool pad_down(int code) const;
+    bool pad_released(int code);
 
     // --- window procedure and menu ----------------------------------------------
     void on_event(const platform::InputEvent& ev);

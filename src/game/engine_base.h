@@ -8,6 +8,7 @@
 #include "audio/audio_output.h"
 #include "audio/sound_system.h"
 #include "game/menu_model.h"
+#include "game/pad_input.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "input/key_state.h"
@@ -48,6 +49,7 @@ class EngineBase {
     audio::SoundSystem sound;
 
     input::KeyState keys;
+    game::PadInput pad;
     game::MenuModel menu;
     bool menu_shown_fullscreen = false;
 

@@ -70,8 +70,8 @@ bool Engine::start_up() {
     text.set_target(&screen);
 
     debug = persist::read_debug_settings();
-    // Joysticks are not supported yet; the setting stays off.
-    settings.pad_enabled = 0;
+    // A found pad is always in use; the stored one is preferred.
+    pad.choose(platform, settings);
     saved_settings = settings;
     sound.start_silence();
 

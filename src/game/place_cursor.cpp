@@ -15,10 +15,11 @@ bool strictly_inside(const platform::Rect& r, int x, int y) {
 }  // namespace
 
 Direction read_direction(Engine& e) {
-    if (e.keys.key_pressed(vk::Up)) return Direction::Up;
-    if (e.keys.key_pressed(vk::Down)) return Direction::Down;
-    if (e.keys.key_pressed(vk::Left)) return Direction::Left;
-    if (e.keys.key_pressed(vk::Right)) return Direction::Right;
+    namespace pad = input::pad_code;
+    if (e.keys.key_pressed(vk::Up) || e.pad_pressed(pad::kUp)) return Direction::Up;
+    if (e.keys.key_pressed(vk::Down) || e.pad_pressed(pad::kDown)) return Direction::Down;
+    if (e.keys.key_pressed(vk::Left) || e.pad_pressed(pad::kLeft)) return Direction::Left;
+    if (e.keys.key_pressed(vk::Right) || e.pad_pressed(pad::kRight)) return Direction::Right;
     return Direction::None;
 }
 

@@ -227,8 +227,11 @@ bool op_special_effect(Engine& e) {
     switch (kind) {
         case 0:
             e.shake_axis = script::decimal_value(argument(args, 0)) + 1;
-            // The pad's vibration would start here; no pad is in use on this platform.
-            return continue_script(e);
+            {
+                const bool next = continue_script(e);
+                e.pad.start_vibration(e.platform);
+                return next;
+            }
         case 1:
             return start_eye_catch(e, args);
         case 2: {

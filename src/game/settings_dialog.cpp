@@ -72,6 +72,32 @@ void Engine::show_settings_dialog() {
         return persist::utf8_to_sjis_keeping_what_fits(utf8);
     };
 
+    h.list_pads = [this] {
+        std::vector<std::string> names;
+        for (const platform::PadInfo& p : platform.pads()) names.push_back(p.name);
+        return names;
+    };
+    h.pad_in_use = [this] {
+        const auto pads = platform.pads();
+        for (size_t i = 0; i < pads.size(); ++i)
+            if (pads[i].id == pad.selected_id()) return static_cast<int>(i);
+        return -1;
+    };
+    h.poll_pad_button = [this] {
+        // No tick runs while the dialog is open: the pad's events are taken here.
+        platform::InputEvent ev;
+        while (platform.poll_pad_event(ev)) pad.on_event(ev, platform, settings, saved_settings);
+        pad.update();
+        for (int b = 0; b < input::pad_code::kButtons; ++b)
+            if (pad.state().pressed(input::pad_code::kFirstButton + b)) return b;
+        return -1;
+    };
+    h.use_pad = [this](int index) {
+        const auto pads = platform.pads();
+        if (index >= 0 && index < static_cast<int>(pads.size()))
+            pad.use(pads[static_cast<size_t>(index)], settings, saved_settings);
+    };
+
     dialogs::SettingsDialog dialog(settings, saved_settings, std::move(h));
     run_dialog(dialog);
     // A dialog the platform could not show still closes: the samples and volumes go back.

@@ -15,6 +15,25 @@ void Engine::tick() {
     if (cursor_change > 0) platform.show_cursor(true);
     if (cursor_change < 0) platform.show_cursor(false);
     if (display.update_menu_bar(keys.cursor_x(), keys.cursor_y())) redraw();
+    pad.update();
+
+    // 2. Pad shortcuts post their menu command and take the whole tick; the window
+    // procedure refuses a command that is grayed now.
+    static constexpr std::pair<int, int> kShortcuts[] = {
+        {game::kPadSave, game::cmd::Save},
+        {game::kPadLoad, game::cmd::Load},
+        {game::kPadSettings, game::cmd::Settings},
+        {game::kPadSkipRead, game::cmd::SkipRead},
+        {game::kPadScreenToggle, game::cmd::FullScreen},
+    };
+    for (const auto& [function, command] : kShortcuts) {
+        if (!pad_released(function)) continue;
+        on_command(command);
+        reset_key_edges();
+        return;
+    }
+    // Holding the force-click button clicks on every tick.
+    if (pad_down(game::kPadForceClick)) keys.queue_click();
 
     // 3. A hidden message window pauses the mode until any confirm or cancel press.
     if (window_hidden) {
@@ -41,35 +60,53 @@ void Engine::tick() {
 int Engine::confirm_pressed() {
     if (keys.key_pressed(LButton)) return kMouse;
     if (keys.key_pressed(Return)) return kEnter;
+    if (pad_pressed(game::kPadDecide)) return kPad;
     return kNoSource;
 }
 
 int Engine::confirm_released() {
     if (keys.key_released(LButton)) return kMouse;
     if (keys.key_released(Return)) return kEnter;
+    if (pad_released(game::kPadDecide)) return kPad;
     return kNoSource;
 }
 
 int Engine::confirm_held() {
     if (keys.key_down(LButton)) return kMouse;
     if (keys.key_down(Return)) return kEnter;
+    if (pad_down(game::kPadDecide)) return kPad;
     return kNoSource;
 }
 
 int Engine::cancel_pressed() {
     if (keys.key_pressed(RButton)) return kMouse;
     if (keys.key_pressed(Space)) return kEnter;
+    if (pad_pressed(game::kPadCancel)) return kPad;
     return kNoSource;
 }
 
 int Engine::cancel_released() {
     if (keys.key_released(RButton)) return kMouse;
     if (keys.key_released(Space)) return kEnter;
+    if (pad_released(game::kPadCancel)) return kPad;
     return kNoSource;
 }
 
 void Engine::reset_key_edges() {
     keys.reset_key_edges();
+    pad.reset_edges();
+}
+
+bool Engine::pad_pressed(int code) {
+    return pad.pressed(code, settings);
+}
+
+bool Engine::pad_down(int code) const {
+    return pad.down(code, settings);
+}
+
+bool Engine::pad_released(int code) {
+    return pad.released(code, settings);
 }
 
 void Engine::wake_cursor() {

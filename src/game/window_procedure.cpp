@@ -80,6 +80,13 @@ void Engine::on_event(const InputEvent& ev) {
         case InputEvent::Type::Command:
             on_command(ev.command);
             break;
+        case InputEvent::Type::PadConnected:
+        case InputEvent::Type::PadDisconnected:
+        case InputEvent::Type::PadButtonDown:
+        case InputEvent::Type::PadButtonUp:
+        case InputEvent::Type::PadAxis:
+            pad.on_event(ev, platform, settings, saved_settings);
+            break;
         case InputEvent::Type::MenuEntered:
             // A click that opened the menu is not a click of the game.
             reset_key_edges();

@@ -5,6 +5,7 @@
 //
 // Coordinates handed to and from the engine are always in picture space (640x480):
 // the back-end owns any scaling, letterboxing and menu-bar offset.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,24 +61,44 @@ struct InputEvent {
         MouseUp,    // vk, x, y
         FocusGained,
         FocusLost,
-        CloseRequested,  // the window's close box
-        Command,         // a menu item picked in the menu bar: command
-        MenuEntered,     // the player opened a menu of the bar
-        PadButtonDown,   // button
-        PadButtonUp,     // button
-        PadAxis,         // axis (0 = x, 1 = y), value -100..100
-        Terminate,       // the system ends the program (SIGTERM, SIGINT, session end)
+        CloseRequested,   // the window's close box
+        Command,          // a menu item picked in the menu bar: command
+        MenuEntered,      // the player opened a menu of the bar
+        PadButtonDown,    // pad, button (0..31)
+        PadButtonUp,      // pad, button
+        PadAxis,          // pad, axis (0 = x, 1 = y), value -100..100
+        PadConnected,     // pad: now in pads(); name (set by the headless script only)
+        PadDisconnected,  // pad: gone from pads()
+        Terminate,        // the system ends the program (SIGTERM, SIGINT, session end)
     };
     Type type = Type::MouseMove;
     int vk = 0;
     int x = 0, y = 0;
     int command = 0;
+    int pad = 0;       // the pad's id (PadInfo::id)
+    std::string name;  // PadConnected from a script: the virtual pad's name
     int button = 0;
     int axis = 0;
     int value = 0;
     bool alt = false;   // Alt held with a key
     bool ctrl = false;  // Ctrl held with a key
 };
+
+// A stick axis as the system reads it (-32768..32767) in the game's -100..100: the inner
+// 30% of the travel is a dead zone, the rest is spread over 0..100.
+inline int stick_position(int raw) {
+    const int magnitude = raw < 0 ? (raw < -32767 ? 32767 : -raw) : raw;
+    constexpr int kDead = 32767 * 3 / 10;
+    if (magnitude <= kDead) return 0;
+    const int v = (magnitude - kDead) * 100 / (32767 - kDead);
+    return raw < 0 ? -v : v;
+}
+
+inline bool is_pad_event(const InputEvent& ev) {
+    using T = InputEvent::Type;
+    return ev.type == T::PadButtonDown || ev.type == T::PadButtonUp || ev.type == T::PadAxis ||
+           ev.type == T::PadConnected || ev.type == T::PadDisconnected;
+}
 
 // One item of the menu bar the shell keeps; the back-end only draws it and reports picks.
 struct MenuItemView {
@@ -87,6 +108,15 @@ struct MenuItemView {
     bool enabled = true;
     bool checked = false;
 };
+// An attached pad. `id` stays the same while it is attached; a pad plugged in again may
+// get a new one.
+struct PadInfo {
+    int id = 0;
+    std::string name;                // product name, UTF-8
+    std::array<uint8_t, 16> guid{};  // product identity
+    bool rumble = false;             // can vibrate
+};
+
 struct MenuView {
     std::string title;  // UTF-8
     std::vector<MenuItemView> items;
@@ -158,6 +188,22 @@ class Platform : public Clock {
     // Audio output: a stereo stream at `rate` Hz pulled from `source`. False: no device.
     virtual bool open_audio(AudioSource* source, int rate) = 0;
     virtual void close_audio() = 0;
+
+    // The next pad event only, leaving the others queued: a modal dialog reads the pad
+    // while no tick runs. False when there is none.
+    virtual bool poll_pad_event(InputEvent& ev) {
+        (void)ev;
+        return false;
+    }
+    // Pads attached now, in the order the system lists them.
+    virtual std::vector<PadInfo> pads() { return {}; }
+    // Starts (about one second, fading) or stops the vibration of pad `id`; false when the
+    // pad cannot vibrate.
+    virtual bool set_pad_vibration(int id, bool on) {
+        (void)id;
+        (void)on;
+        return false;
+    }
 
     // Opens an address in the desktop's browser (argument vector, never a shell).
     virtual bool open_url(const std::string& url) = 0;

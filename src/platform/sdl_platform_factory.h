@@ -19,4 +19,14 @@ std::optional<MessageBoxResult> show_message_box_without_window(const std::strin
                                                                 const std::string& caption,
                                                                 MessageBoxKind kind);
 
+// A joystick made up inside SDL, for tests of the real back-end on a virtual display
+// (make the platform first: SDL must be up). It has two axes, 16 buttons and rumble, and
+// is attached until detached. -1 when SDL cannot make one.
+int attach_virtual_pad(const std::string& name);
+bool set_virtual_pad_button(int pad, int button, bool down);
+bool set_virtual_pad_axis(int pad, int axis, int value);
+// How often the game started the virtual pad's rumble.
+int virtual_pad_rumbles(int pad);
+void detach_virtual_pad(int pad);
+
 }  // namespace lv::platform

@@ -165,6 +165,10 @@ int run_headless(const HeadlessOptions& options) {
             ++t;
             if (t >= options.ticks || failed_line) return false;
             feed_answers();
+            // The pad's lines reach the dialog (the settings dialog's pad page reads them).
+            if (auto it = input.events.find(t); it != input.events.end())
+                for (const auto& ev : it->second)
+                    if (platform::is_pad_event(ev)) platform.push_event(ev);
             if (auto it = input.debug.find(t); it != input.debug.end()) {
                 std::fprintf(stderr,
                              "LantrnVo: %s: line %d: the debug window takes no input while a "

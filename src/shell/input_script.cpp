@@ -57,6 +57,69 @@ InputEvent key(InputEvent::Type t, int vk_code) {
 }
 }  // namespace
 
+namespace {
+// Virtual pads by id, the last connected (and still attached) on top: the pad lines
+// act on that one.
+struct PadStack {
+    std::vector<int> attached;
+    int next_id = 1;
+};
+
+template <typename Fail>
+bool parse_pad_line(const std::vector<std::string>& w, const std::string& line, uint64_t t,
+                    ScriptedInput& out, PadStack& pads, Fail& fail) {
+    const std::string what = w.size() > 2 ? w[2] : "";
+    auto& evs = out.events[t];
+    InputEvent e;
+    if (what == "connect") {
+        if (w.size() < 4) return fail("pad connect needs a name");
+        e.type = InputEvent::Type::PadConnected;
+        e.pad = pads.next_id++;
+        // The name is the rest of the line, spaces kept.
+        e.name = line.substr(line.find(w[3], line.find("connect") + 7));
+        while (!e.name.empty() && (e.name.back() == '\r' || e.name.back() == ' '))
+            e.name.pop_back();
+        pads.attached.push_back(e.pad);
+        evs.push_back(std::move(e));
+        return true;
+    }
+    if (pads.attached.empty()) return fail("pad " + what + " with no pad connected");
+    e.pad = pads.attached.back();
+    long long n = 0, x = 0, y = 0;
+    if (what == "disconnect") {
+        if (w.size() != 3) return fail("pad disconnect takes nothing more");
+        e.type = InputEvent::Type::PadDisconnected;
+        pads.attached.pop_back();
+        evs.push_back(e);
+    } else if (what == "button" || what == "buttondown" || what == "buttonup") {
+        if (w.size() != 4 || !to_int(w[3], n) || n < 0 || n > 31)
+            return fail("pad " + what + " needs a button 0..31");
+        e.button = static_cast<int>(n);
+        e.type =
+            what == "buttonup" ? InputEvent::Type::PadButtonUp : InputEvent::Type::PadButtonDown;
+        evs.push_back(e);
+        if (what == "button") {
+            e.type = InputEvent::Type::PadButtonUp;
+            out.events[t + 1].push_back(e);
+        }
+    } else if (what == "axis") {
+        if (w.size() != 5 || !to_int(w[3], x) || !to_int(w[4], y) || x < -32768 || x > 32767 ||
+            y < -32768 || y > 32767)
+            return fail("pad axis needs X Y in -32768..32767");
+        e.type = InputEvent::Type::PadAxis;
+        e.axis = 0;
+        e.value = platform::stick_position(static_cast<int>(x));
+        evs.push_back(e);
+        e.axis = 1;
+        e.value = platform::stick_position(static_cast<int>(y));
+        evs.push_back(e);
+    } else {
+        return fail("pad needs connect, disconnect, button, buttondown, buttonup or axis");
+    }
+    return true;
+}
+}  // namespace
+
 int menu_command(const std::string& name) {
     static const std::pair<const char*, int> names[] = {
         {"new", game::cmd::NewGame},
@@ -139,6 +202,7 @@ bool parse_input_script(const std::string& text, ScriptedInput& out, std::string
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    PadStack pads;
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(number) + ": " + what;
         return false;
@@ -183,6 +247,8 @@ bool parse_input_script(const std::string& text, ScriptedInput& out, std::string
             if (verb != "keyup") evs.push_back(key(InputEvent::Type::KeyDown, code));
             if (verb == "keyup") evs.push_back(key(InputEvent::Type::KeyUp, code));
             if (verb == "key") out.events[t + 1].push_back(key(InputEvent::Type::KeyUp, code));
+        } else if (verb == "pad") {
+            if (!parse_pad_line(w, line, t, out, pads, fail)) return false;
         } else if (verb == "answer") {
             if (w.size() != 3) return fail("answer needs yes, no or ok");
             platform::MessageBoxResult r;

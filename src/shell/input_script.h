@@ -14,6 +14,12 @@
 //   TICK debug flag normal|persistent|map N VALUE   sets a flag through the debug window
 //   TICK debug jump I               jumps to entry I of the label table through it
 //   TICK debug close                the writer closes the debug window
+//   TICK pad connect NAME           plugs in a virtual pad (it can vibrate)
+//   TICK pad button N               button N (0..31) of the last connected pad: press,
+//                                   then release on the next tick
+//   TICK pad buttondown N | buttonup N
+//   TICK pad axis X Y               its stick, each -32768..32767 (0 0 = centred)
+//   TICK pad disconnect             unplugs it
 // Blank lines and lines starting with '#' are ignored.
 #include <cstdint>
 #include <map>

@@ -164,6 +164,15 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     j.field("glyph_format", e.text.glyph_format()).field("shadow", e.text.shadow());
     j.end_object();
 
+    j.key("pad").begin_object();
+    j.field("in_use", e.pad.in_use()).field("name", e.pad.name());
+    j.field("vibrating", e.pad.vibrating()).field("vibrations", e.pad.vibrations_started());
+    if (headless) {
+        j.field("device_vibrating", headless->vibrating_pad() != 0);
+        j.field("device_vibrations", headless->vibrations());
+    }
+    j.end_object();
+
     j.key("not_available").begin_array();
     for (const auto& op : e.unavailable()) j.value(op);
     j.end_array();

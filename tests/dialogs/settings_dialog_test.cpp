@@ -40,6 +40,9 @@ struct FakeEngine {
     int speaker = -1, wave = -1, midi = -1;
     int voice_db = 1, se_db = 1;
     bool shadow = true;
+    std::vector<std::string> pads;
+    int pad_in_use = -1;
+    std::vector<int> presses;  // pad buttons, one taken per poll
 
     SettingsHooks hooks() {
         SettingsHooks h;
@@ -82,6 +85,15 @@ struct FakeEngine {
         };
         h.to_utf8 = [](const std::string& s) { return persist::sjis_to_utf8_lossy(s); };
         h.to_sjis = [](const std::string& s) { return persist::utf8_to_sjis(s).value_or(""); };
+        h.list_pads = [this] { return pads; };
+        h.pad_in_use = [this] { return pad_in_use; };
+        h.poll_pad_button = [this] {
+            if (presses.empty()) return -1;
+            const int b = presses.front();
+            presses.erase(presses.begin());
+            return b;
+        };
+        h.use_pad = [this](int index) { calls.push_back("use pad " + std::to_string(index)); };
         return h;
     }
 };
@@ -237,33 +249,98 @@ TEST(SettingsDialog, PagesControlsAndTexts) {
     EXPECT_EQ(control(d, id::kMessageSpeed), nullptr);
 }
 
-TEST(SettingsDialog, PadPageOnlyWithThePadAndNothingOnItWorks) {
+TEST(SettingsDialog, PadPageOnlyWithThePadSetting) {
     FakeEngine e;
     SettingsDialog without(e.live, e.saved, e.hooks());
     EXPECT_EQ(without.view().tabs.size(), 4u);
 
     FakeEngine p;
     p.live.pad_enabled = 1;
-    p.live.pad_assignment[1] = 255;
     SettingsDialog d(p.live, p.saved, p.hooks());
     ASSERT_EQ(d.view().tabs.size(), 5u);
     EXPECT_EQ(d.view().tabs[4], "ジョイスティック");
+    // The stored pad is not attached: the page says so and still edits the table.
     run(d, {tab(kPadPage)});
     bool note = false;
-    for (const auto& c : d.view().controls) {
+    for (const auto& c : d.view().controls)
         note = note || c.text == "ジョイスティックが接続されていません";
-        if (c.id > 0 && c.id != kIdOk && c.id != kIdCancel) {
-            EXPECT_FALSE(c.enabled) << c.id;
-        }
-    }
     EXPECT_TRUE(note);
+    EXPECT_EQ(control(d, id::kPadList), nullptr);
     EXPECT_EQ(control(d, id::kPadRadios[0])->text, "決定ボタン");
-    EXPECT_EQ(control(d, id::kPadEdits[0])->text, "BUTTON 0");
-    EXPECT_EQ(control(d, id::kPadEdits[1])->text, "----------");
-    EXPECT_EQ(control(d, id::kPadEdits[4])->text, "BUTTON 4");
-    run(d, {set(id::kPadRadios[2], 1), press(id::kPadDisable), press(kIdOk)});
-    EXPECT_EQ(p.live.pad_assignment, p.saved.pad_assignment);
-    EXPECT_EQ(p.live.pad_assignment[2], 50);
+}
+
+// A press while a function's radio is chosen assigns it; "無効" unassigns the chosen one.
+struct PadAssignCase {
+    const char* name;
+    std::vector<int> presses;         // one per poll (frame)
+    std::vector<Step> steps;          // before the polls
+    std::map<int, int32_t> expected;  // function -> code after OK (others: defaults)
+};
+
+TEST(SettingsDialog, PadPageAssignsTheButtonPressedToTheChosenFunction) {
+    const std::vector<PadAssignCase> cases = {
+        {"no radio chosen: the press is ignored", {9}, {}, {}},
+        {"save gets button 9", {9}, {set(id::kPadRadios[2], 1)}, {{2, 57}}},
+        // Cancel had button 3: it loses it.
+        {"save gets button 3 from cancel", {3}, {set(id::kPadRadios[2], 1)}, {{2, 51}, {1, 255}}},
+        {"the last press wins", {9, 12}, {set(id::kPadRadios[7], 1)}, {{7, 60}}},
+        {"disable", {}, {set(id::kPadRadios[1], 1), press(id::kPadDisable)}, {{1, 255}}},
+        {"the radio moves",
+         {20},
+         {set(id::kPadRadios[0], 1), set(id::kPadRadios[5], 1)},
+         {{5, 68}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEngine p;
+        p.live.pad_enabled = 1;
+        p.live.pad_assignment[1] = 51;   // cancel has button 3
+        p.live.pad_assignment[3] = 151;  // load: not a code, shown unassigned
+        p.pads = {"Pad A"};
+        p.pad_in_use = 0;
+        p.presses = c.presses;
+        SettingsDialog d(p.live, p.saved, p.hooks());
+        run(d, {tab(kPadPage)});
+        run(d, c.steps);
+        for (size_t i = 0; i < c.presses.size() + 1; ++i) d.frame();
+        auto expected = persist::Settings{}.pad_assignment;
+        expected[1] = 51;
+        expected[3] = 151;
+        for (const auto& [f, code] : c.expected) expected[static_cast<size_t>(f)] = code;
+        for (size_t f = 0; f < 8; ++f)
+            EXPECT_EQ(control(d, id::kPadEdits[f])->text,
+                      expected[f] == 255 || expected[f] > 83
+                          ? "----------"
+                          : "BUTTON " + std::to_string(expected[f] - 48))
+                << f;
+        run(d, {press(kIdOk)});
+        EXPECT_EQ(p.live.pad_assignment, expected);
+        EXPECT_EQ(p.saved.pad_assignment, expected);
+    }
+}
+
+TEST(SettingsDialog, PadPageListsTheAttachedPadsAndOkUsesTheChosenOne) {
+    FakeEngine p;
+    p.live.pad_enabled = 1;
+    p.pads = {"Pad A", "Pad B"};
+    p.pad_in_use = 0;
+    SettingsDialog d(p.live, p.saved, p.hooks());
+    run(d, {tab(kPadPage)});
+    ASSERT_NE(control(d, id::kPadList), nullptr);
+    EXPECT_EQ(control(d, id::kPadList)->items, p.pads);
+    EXPECT_EQ(control(d, id::kPadList)->value, 0);
+    run(d, {set(id::kPadList, 1), tab(kBasePage), tab(kPadPage)});
+    EXPECT_EQ(control(d, id::kPadList)->value, 1);  // kept across pages
+    run(d, {press(kIdOk)});
+    EXPECT_EQ(p.calls.back(), "use pad 1");
+
+    FakeEngine same;
+    same.live.pad_enabled = 1;
+    same.pads = {"Pad A"};
+    same.pad_in_use = 0;
+    SettingsDialog unchanged(same.live, same.saved, same.hooks());
+    run(unchanged, {tab(kPadPage), press(kIdOk)});
+    for (const auto& call : same.calls) EXPECT_EQ(call.rfind("use pad", 0), std::string::npos);
 }
 
 // What each page's controls write into the block at OK; cancel after the same steps

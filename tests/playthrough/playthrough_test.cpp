@@ -38,6 +38,19 @@ std::vector<std::string> play_input(const std::string& arrow, int until) {
     return lines;
 }
 
+// The same play with a pad alone: no pointer is parked, so the stick moves from wherever
+// the last screen left the cursor; button 0 (decide) confirms and moves the text on.
+std::vector<std::string> pad_play_input(int until) {
+    std::vector<std::string> lines = {"0 pad connect Virtual Pad", "60 pad axis 0 32767",
+                                      "61 pad axis 0 0", "64 pad button 0"};
+    for (int t = 80; t < until; t += 8) {
+        lines.push_back(std::to_string(t + 2) + " pad axis 0 32767");
+        lines.push_back(std::to_string(t + 3) + " pad axis 0 0");
+        lines.push_back(std::to_string(t + 5) + " pad button 0");
+    }
+    return lines;
+}
+
 // A text value of the state file without its quotes.
 std::string text_value(const std::string& json, const std::string& key, size_t from = 0) {
     const std::string v = json_value(json, key, from);
@@ -223,6 +236,26 @@ TEST(Playthrough, TwoRunsDownBothBranchesToTheEnding) {
     EXPECT_EQ(json_int(r2.state, "mode_id"), 54);
     EXPECT_NE(r2.state.find(R"("message_boxes":[])"), std::string::npos) << r2.state;
 }
+
+TEST(Playthrough, APadAlonePlaysFromTheTitleToTheEnding) {
+    const std::string folder = make_temp_dir("playthrough_pad");
+    fs::copy(LV_GAME_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder + "/sys_.dat");
+    // The stick takes other ways through the maps than the parked pointer: longer.
+    constexpr int kTicks = kTicksA + 300;
+    const auto r =
+        run_headless(folder, kTicks, pad_play_input(1300), {"--state-at", state_list(kTicks)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const Trace tr = read_trace(folder, kTicks);
+    // Title, story, a choice, the maps, the ending, and the title again.
+    EXPECT_TRUE(in_order(tr.labels, {0, 300, 600, 700}));
+    EXPECT_TRUE(in_order(tr.modes, {52, 54, 40, 42, 44, 57, 58, 52, 54}));
+    EXPECT_EQ(json_int(r.state, "mode_id"), 54);
+    EXPECT_EQ(json_int(r.state, "ending_seen"), 1);
+    EXPECT_EQ(json_value(json_value(r.state, "pad"), "in_use"), "true");
+    EXPECT_NE(r.state.find(R"("message_boxes":[])"), std::string::npos) << r.state;
+}
+
 // Saved at the first choice, one branch played, the save loaded and the other branch
 // played: the same keys as the first run until the choice shows.
 TEST(Playthrough, SaveAtTheChoiceThenLoadAndTakeTheOtherBranch) {

@@ -60,6 +60,35 @@ TEST(InputScript, DebugLinesKeepWhatIsTypedIntoTheWindow) {
     EXPECT_EQ(in.debug[6][0].line, 3);
 }
 
+TEST(InputScript, PadLinesActOnTheLastPadStillAttached) {
+    ScriptedInput in;
+    std::string err;
+    ASSERT_TRUE(
+        parse_input_script("1 pad connect My  Pad\n1 pad connect Other\n"
+                           "2 pad button 31\n3 pad disconnect\n4 pad buttondown 0\n"
+                           "5 pad axis -32768 32767\n6 pad buttonup 0\n",
+                           in, err))
+        << err;
+    ASSERT_EQ(in.events[1].size(), 2u);
+    EXPECT_EQ(in.events[1][0].type, Type::PadConnected);
+    EXPECT_EQ(in.events[1][0].name, "My  Pad");
+    EXPECT_EQ(in.events[1][0].pad, 1);
+    EXPECT_EQ(in.events[1][1].pad, 2);
+    EXPECT_EQ(in.events[2][0].type, Type::PadButtonDown);
+    EXPECT_EQ(in.events[2][0].button, 31);
+    EXPECT_EQ(in.events[2][0].pad, 2);
+    EXPECT_EQ(in.events[3][0].type, Type::PadButtonUp);  // the press's release
+    EXPECT_EQ(in.events[3][1].type, Type::PadDisconnected);
+    EXPECT_EQ(in.events[3][1].pad, 2);
+    EXPECT_EQ(in.events[4][0].pad, 1);
+    ASSERT_EQ(in.events[5].size(), 2u);
+    EXPECT_EQ(in.events[5][0].axis, 0);
+    EXPECT_EQ(in.events[5][0].value, -100);
+    EXPECT_EQ(in.events[5][1].axis, 1);
+    EXPECT_EQ(in.events[5][1].value, 100);
+    EXPECT_EQ(in.events[6][0].type, Type::PadButtonUp);
+}
+
 TEST(InputScript, KeyNames) {
     struct Case {
         const char* name;
@@ -87,7 +116,15 @@ TEST(InputScript, ErrorsNameTheLine) {
                  {"2 debug flag map 1", "line 1: debug flag needs normal"},
                  {"2 debug flag map x 1", "line 1: debug flag needs normal"},
                  {"2 debug jump -1", "line 1: debug jump needs a label table index"},
-                 {"2 debug close now", "line 1: debug close takes nothing more"}};
+                 {"2 debug close now", "line 1: debug close takes nothing more"},
+                 {"2 pad button 0", "line 1: pad button with no pad connected"},
+                 {"1 pad connect", "line 1: pad connect needs a name"},
+                 {"1 pad connect P\n2 pad button 32", "line 2: pad button needs a button 0..31"},
+                 {"1 pad connect P\n2 pad axis 0 32768", "line 2: pad axis needs X Y"},
+                 {"1 pad connect P\n2 pad axis 0", "line 2: pad axis needs X Y"},
+                 {"1 pad connect P\n2 pad wiggle", "line 2: pad needs connect"},
+                 {"1 pad connect P\n2 pad disconnect\n3 pad buttonup 1",
+                  "line 3: pad buttonup with no pad connected"}};
     for (const auto& c : cases) {
         ScriptedInput in;
         std::string err;

@@ -105,12 +105,41 @@ bool HeadlessPlatform::poll_event(InputEvent& ev) {
     }
     ev = events_.front();
     events_.pop_front();
+    note(ev);
+    return true;
+}
+
+bool HeadlessPlatform::poll_pad_event(InputEvent& ev) {
+    const auto it = std::find_if(events_.begin(), events_.end(),
+                                 [](const InputEvent& e) { return is_pad_event(e); });
+    if (it == events_.end()) return false;
+    ev = *it;
+    events_.erase(it);
+    note(ev);
+    return true;
+}
+
+// What the virtual devices keep of an event the program takes.
+void HeadlessPlatform::note(const InputEvent& ev) {
     if (ev.type == InputEvent::Type::MouseMove || ev.type == InputEvent::Type::MouseDown ||
         ev.type == InputEvent::Type::MouseUp) {
         cursor_x_ = ev.x;
         cursor_y_ = ev.y;
     }
-    return true;
+    if (ev.type == InputEvent::Type::PadConnected) {
+        // A virtual pad can vibrate; its identity is its name's first 16 bytes.
+        PadInfo pad;
+        pad.id = ev.pad;
+        pad.name = ev.name;
+        std::copy_n(ev.name.begin(), std::min<size_t>(ev.name.size(), pad.guid.size()),
+                    pad.guid.begin());
+        pad.rumble = true;
+        pads_.push_back(std::move(pad));
+    }
+    if (ev.type == InputEvent::Type::PadDisconnected) {
+        std::erase_if(pads_, [&](const PadInfo& p) { return p.id == ev.pad; });
+        if (vibrating_pad_ == ev.pad) vibrating_pad_ = 0;
+    }
 }
 
 void HeadlessPlatform::present(const uint32_t* pixels, int width, int height, Rect area) {
@@ -211,6 +240,23 @@ std::vector<int16_t> HeadlessPlatform::take_audio() {
     std::vector<int16_t> out;
     out.swap(audio_out_);
     return out;
+}
+
+}  // namespace lv::platform
+
+namespace lv::platform {
+
+bool HeadlessPlatform::set_pad_vibration(int id, bool on) {
+    const bool known =
+        std::any_of(pads_.begin(), pads_.end(), [id](const PadInfo& p) { return p.id == id; });
+    if (!known) return false;
+    if (on) {
+        vibrating_pad_ = id;
+        ++vibrations_;
+    } else if (vibrating_pad_ == id) {
+        vibrating_pad_ = 0;
+    }
+    return true;
 }
 
 }  // namespace lv::platform

@@ -44,6 +44,7 @@ class HeadlessPlatform : public Platform {
     bool open_window(const std::string& title, int width, int height) override;
     void close_window() override {}
     bool poll_event(InputEvent& ev) override;
+    bool poll_pad_event(InputEvent& ev) override;
     bool active() override { return true; }
     void present(const uint32_t* pixels, int width, int height, Rect area) override;
     bool set_fullscreen(bool on) override;
@@ -60,6 +61,8 @@ class HeadlessPlatform : public Platform {
     bool open_url(const std::string& url) override;
     bool open_tool_window(Dialog& dialog) override;
     void close_tool_window() override { tool_ = nullptr; }
+    std::vector<PadInfo> pads() override { return pads_; }
+    bool set_pad_vibration(int id, bool on) override;
 
     // Scripting
     void push_event(const InputEvent& ev) { events_.push_back(ev); }
@@ -90,6 +93,9 @@ class HeadlessPlatform : public Platform {
     bool menu_visible() const { return menu_visible_; }
     const std::vector<MenuView>* menus() const { return menus_; }
     std::vector<std::string> opened_urls() const { return urls_; }
+    // The pad vibrating now (0: none) and how many vibrations were started.
+    int vibrating_pad() const { return vibrating_pad_; }
+    int vibrations() const { return vibrations_; }
     // Interleaved stereo samples mixed since the last take (bounded to ten minutes; the
     // oldest are dropped).
     std::vector<int16_t> take_audio();
@@ -97,6 +103,7 @@ class HeadlessPlatform : public Platform {
 
   private:
     void advance_to(uint64_t target);
+    void note(const InputEvent& ev);
     void run_tool_window();
     bool audio_open();
 
@@ -126,6 +133,9 @@ class HeadlessPlatform : public Platform {
     bool cursor_shown_ = true;
     int cursor_x_ = 0, cursor_y_ = 0;
     std::vector<std::string> urls_;
+    std::vector<PadInfo> pads_;  // attached virtual pads, in the order they came
+    int vibrating_pad_ = 0;
+    int vibrations_ = 0;
 
     std::mutex audio_mutex_;
     AudioSource* audio_ = nullptr;

@@ -1,5 +1,9 @@
 #include "platform/sdl/sdl_event_queue.h"
 
+#include <algorithm>
+
+#include "platform/sdl/sdl_pads.h"
+
 namespace lv::platform {
 
 namespace {
@@ -42,7 +46,21 @@ int vk_from_sdl(SDL_Keycode k) {
 
 }  // namespace
 
+bool SdlEventQueue::translate_pad(const SDL_Event& e) {
+    return pads_ && pads_->translate(e, *this);
+}
+
+bool SdlEventQueue::pop_pad(InputEvent& ev) {
+    const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                 [](const InputEvent& e) { return is_pad_event(e); });
+    if (it == pending_.end()) return false;
+    ev = *it;
+    pending_.erase(it);
+    return true;
+}
+
 void SdlEventQueue::translate(const SDL_Event& e, const SdlWindow& window, bool menu_has_mouse) {
+    if (translate_pad(e)) return;
     InputEvent ev;
     switch (e.type) {
         case SDL_QUIT:  // only from a signal: the window's close box comes as its event

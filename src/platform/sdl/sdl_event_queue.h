@@ -10,8 +10,16 @@
 
 namespace lv::platform {
 
+class SdlPads;
+
 class SdlEventQueue {
   public:
+    // Joystick events go to `pads` (none: they are dropped).
+    void set_pads(SdlPads* pads) { pads_ = pads; }
+    // Queues a joystick event's meaning; false when `e` is not one.
+    bool translate_pad(const SDL_Event& e);
+    // The first queued pad event only.
+    bool pop_pad(InputEvent& ev);
     // Queues what `e` means to the program; nothing for events it does not use. A press
     // of the mouse over the menu bar (`menu_has_mouse`) belongs to the menu.
     void translate(const SDL_Event& e, const SdlWindow& window, bool menu_has_mouse);
@@ -24,6 +32,7 @@ class SdlEventQueue {
 
   private:
     std::deque<InputEvent> pending_;
+    SdlPads* pads_ = nullptr;
 };
 
 }  // namespace lv::platform

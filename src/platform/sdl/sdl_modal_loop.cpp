@@ -69,6 +69,8 @@ SdlModalLoop::Ending SdlModalLoop::pump() {
         if (e.type == SDL_KEYDOWN && !e.key.repeat) keys_down.push_back(e.key.keysym.scancode);
         if (e.type == SDL_MOUSEBUTTONDOWN) buttons_down |= SDL_BUTTON(e.button.button);
         if (e.type == SDL_MOUSEMOTION) moved = true;
+        // The pad is read by the dialog (the settings dialog's pad page), not by ImGui.
+        if (events_.translate_pad(e)) continue;
         imgui_.process_event(e);
         if (e.type == SDL_QUIT) {
             terminate_pending_ = true;

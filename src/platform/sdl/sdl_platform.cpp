@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_imgui_layer.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_modal_loop.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_system_message_box.h"
 #include "platform/sdl/sdl_tool_window.h"
 #include "platform/sdl/sdl_window.h"
@@ -35,7 +36,6 @@ class SdlPlatform final : public Platform {
     ~SdlPlatform() override { shutdown(); }
 
     bool init(int scale, std::string& error) {
-        // Only what is used: the pad subsystem comes with pad input (it costs start-up time).
         // Closing the window is a question to the player; SDL_QUIT then means a signal.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -44,6 +44,10 @@ class SdlPlatform final : public Platform {
         }
         sdl_up_ = true;
         scale_ = scale;
+        // Without joystick support the game runs with keyboard and mouse alone. The pad is
+        // read in the background too, as the game's non-exclusive pad is.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (pads_.init()) events_.set_pads(&pads_);
         return true;
     }
 
@@ -92,6 +96,10 @@ class SdlPlatform final : public Platform {
         if (redraw || (full_redraw_ && presented_)) render();
         return events_.pop(out);
     }
+
+    bool poll_pad_event(InputEvent& out) override { return events_.pop_pad(out); }
+    std::vector<PadInfo> pads() override { return pads_.list(); }
+    bool set_pad_vibration(int id, bool on) override { return pads_.set_vibration(id, on); }
 
     bool active() override { return window_.active(); }
 
@@ -274,6 +282,8 @@ class SdlPlatform final : public Platform {
 
     void shutdown() {
         audio_.close();
+        events_.set_pads(nullptr);
+        pads_.shutdown();
         shutdown_window();
         if (sdl_up_) SDL_Quit();
         sdl_up_ = false;
@@ -285,6 +295,7 @@ class SdlPlatform final : public Platform {
     SdlWindow window_;
     SdlImGuiLayer imgui_;
     SdlMenuBar menu_bar_;
+    SdlPads pads_;
     SdlEventQueue events_;
     SdlModalLoop modal_;
     SdlToolWindow tool_;

@@ -12,13 +12,7 @@ using platform::ControlView;
 using platform::Notification;
 
 std::string cut_comment(const std::string& sjis) {
-    size_t end = 0;
-    while (end < sjis.size()) {
-        const auto len = persist::sjis_char_length(static_cast<unsigned char>(sjis[end]));
-        if (end + len > kCommentMaxBytes || end + len > sjis.size()) break;
-        end += len;
-    }
-    return sjis.substr(0, end);
+    return std::string(persist::sjis_prefix(sjis, kCommentMaxBytes));
 }
 
 SaveLoadDialog::SaveLoadDialog(Kind kind, persist::Settings& live, persist::Settings& saved,

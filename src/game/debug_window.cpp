@@ -13,13 +13,7 @@ namespace {
 constexpr size_t kStatusTextBytes = 2047;
 
 std::string status_text(const std::string& sjis) {
-    size_t end = 0;
-    while (end < sjis.size()) {
-        const size_t len = persist::sjis_char_length(static_cast<unsigned char>(sjis[end]));
-        if (end + len > kStatusTextBytes || end + len > sjis.size()) break;
-        end += len;
-    }
-    return persist::sjis_to_utf8_lossy(std::string_view(sjis).substr(0, end));
+    return persist::sjis_to_utf8_lossy(persist::sjis_prefix(sjis, kStatusTextBytes));
 }
 
 }  // namespace

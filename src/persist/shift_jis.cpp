@@ -66,6 +66,16 @@ Iconv& to_utf32() {
 
 }  // namespace
 
+std::string_view sjis_prefix(std::string_view text, size_t max_bytes) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t len = sjis_char_length(static_cast<unsigned char>(text[end]));
+        if (end + len > max_bytes || end + len > text.size()) break;
+        end += len;
+    }
+    return text.substr(0, end);
+}
+
 bool sjis_ends_with_char(std::string_view text, std::string_view ch) {
     std::string_view last;
     for (const SjisChar& c : SjisChars(text)) last = c.bytes;

@@ -82,6 +82,10 @@ class SjisChars {
 // byte of a two-byte character never counts as the start of a match.
 bool sjis_ends_with_char(std::string_view text, std::string_view ch);
 
+// The longest start of `text` that takes at most `max_bytes` and ends on a character
+// boundary (a lead byte cut from its trail byte is left out).
+std::string_view sjis_prefix(std::string_view text, size_t max_bytes);
+
 // Exact conversions; nothing when any character has no counterpart.
 std::optional<std::string> sjis_to_utf8(std::string_view sjis);
 std::optional<std::string> utf8_to_sjis(std::string_view utf8);

@@ -18,6 +18,18 @@ inline constexpr const char* kHana = "ハナ";              // the character, po
 inline constexpr const char* kEventPicture = "イベント";  // part "夕日"
 inline constexpr const char* kPanelPart = "一日目";       // eye-catch panel "パネル"
 
+// A horizontal shake over the room with one spoken line.
+inline constexpr const char* kShakeScene = R"(
+label 0
+    LOAD_PICTURE 0, "部屋"
+    TRANSITION_SPEED 0
+    DRAW
+    SPECIAL_EFFECT 0, "1"
+    TEXT "ハナ「きゃっ！」"
+    CLICK_WAIT
+    END
+)";
+
 // Speakers: ハナ and ・ハナ・ (the character), 僕 (no voice).
 extern const char* const kDefaultContent;
 

@@ -18,6 +18,7 @@ namespace {
 
 using lv::test::read_file;
 using lv::test::run_headless;
+using lv::test::story::kShakeScene;
 using lv::test::story::make_game;
 
 lv::graphics::PngImage read_shot(const std::string& path) {
@@ -49,16 +50,7 @@ Shots shots_of(const std::string& dir, int tick, const std::vector<std::string>&
 }
 
 TEST(HeadlessShot, ShowsTheShakenWindowWhereTheScreenSurfaceStaysStill) {
-    const auto dir = make_game("shot-shake", R"(
-label 0
-    LOAD_PICTURE 0, "部屋"
-    TRANSITION_SPEED 0
-    DRAW
-    SPECIAL_EFFECT 0, "1"
-    TEXT "ハナ「きゃっ！」"
-    CLICK_WAIT
-    END
-)");
+    const auto dir = make_game("shot-shake", kShakeScene);
     // Tick 5 is the sixth frame of the shake: the window got the picture moved sideways.
     const int tick = 5;
     const int offset = lv::game::shake_offset(tick + 1);

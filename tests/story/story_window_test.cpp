@@ -68,16 +68,7 @@ InputEvent mouse(InputEvent::Type type, int vk) {
 }
 
 TEST(StoryWindow, ShakePresentsTheScreenShiftedByEachOffset) {
-    const auto dir = lv::test::story::make_game("shake-window", R"(
-label 0
-    LOAD_PICTURE 0, "部屋"
-    TRANSITION_SPEED 0
-    DRAW
-    SPECIAL_EFFECT 0, "1"
-    TEXT "ハナ「きゃっ！」"
-    CLICK_WAIT
-    END
-)");
+    const auto dir = lv::test::story::make_game("shake-window", lv::test::story::kShakeScene);
     StoryRun run(dir);
     for (int n = 1; n <= 14; ++n) {
         run.tick();

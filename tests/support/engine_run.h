@@ -31,7 +31,9 @@ class EngineRun {
         engine_->destroy_window();
         engine_.reset();
         platform_.release_waiters();
-        if (!old_dir_.empty()) EXPECT_EQ(chdir(old_dir_.c_str()), 0);
+        if (!old_dir_.empty()) {
+            EXPECT_EQ(chdir(old_dir_.c_str()), 0);
+        }
     }
     EngineRun(const EngineRun&) = delete;
     EngineRun& operator=(const EngineRun&) = delete;

@@ -12,6 +12,7 @@
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "input/key_state.h"
+#include "persist/comfort_settings.h"
 #include "persist/debug_settings.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
@@ -59,6 +60,7 @@ class EngineBase {
     persist::Settings saved_settings;  // what is written to sys_.dat
     persist::MixerVolumes startup_volumes;
     persist::DebugSettings debug;
+    persist::ComfortSettings comfort;  // our own options file, never sys_.dat
     std::string debug_status;  // the running instruction or mode, for the debug window
 
   protected:

@@ -133,6 +133,12 @@ printf 'mono short_mono.ogg\n%s short_stereo.ogg\n' "ステレオ" >"$tmp/sounds
 cut_to "$d/two.vbd" 2000 "$d/cut.vbd"
 cp "$d/two.vbd" "$d/offset-huge.vbd" && poke "$d/offset-huge.vbd" 14 ffffff7f
 
+# --- vorbis_stream: raw Ogg Vorbis streams, mono and stereo, and one cut inside a page.
+d=$corpus/vorbis_stream
+fresh vorbis_stream
+cp "$here/tests/data/audio/short_mono.ogg" "$here/tests/data/audio/short_stereo.ogg" "$d/"
+cut_to "$here/tests/data/audio/tone_stereo.ogg" 3000 "$d/cut.ogg"
+
 # --- system_data: the file a short headless run of the sample writes, and damaged copies.
 d=$corpus/system_data
 fresh system_data

@@ -8,14 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "text/glyph_format.h"
 
 namespace lv::text {
 
-void FontFace::LibraryDeleter::operator()(FT_LibraryRec_* p) const {
-    FT_Done_FreeType(p);
-}
 void FontFace::FaceDeleter::operator()(FT_FaceRec_* p) const {
     FT_Done_Face(p);
 }
@@ -41,13 +39,18 @@ void cell_units(FT_Face face, long& ascent, long& descent) {
 
 std::unique_ptr<FontFace> FontFace::open(const std::string& file, int index, int cell_height,
                                          bool embolden) {
-    if (cell_height <= 0 || index < 0) return nullptr;
+    return open(FontFile::map(file), index, cell_height, embolden);
+}
+
+std::unique_ptr<FontFace> FontFace::open(std::shared_ptr<FontFile> file, int index, int cell_height,
+                                         bool embolden) {
+    if (!file || cell_height <= 0 || index < 0) return nullptr;
     std::unique_ptr<FontFace> font(new FontFace());
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return nullptr;
-    font->library_.reset(library);
+    font->file_ = std::move(file);
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), index, &face) != 0) return nullptr;
+    if (FT_New_Memory_Face(font->file_->library(), font->file_->data(),
+                           static_cast<FT_Long>(font->file_->size()), index, &face) != 0)
+        return nullptr;
     font->face_.reset(face);
     font->cell_height_ = cell_height;
     font->embolden_ = embolden;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "text/font_file.h"
 #include "text/glyph_bitmap.h"
 
-struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 namespace lv::text {
@@ -17,6 +17,9 @@ class FontFace {
     // the face declares for Windows) is `cell_height` pixels tall, as a font of
     // that height is on Windows. `embolden` thickens the strokes of a face that has
     // no bold weight of its own. Null when the file cannot be used.
+    static std::unique_ptr<FontFace> open(std::shared_ptr<FontFile> file, int index,
+                                          int cell_height, bool embolden);
+    // The same with a mapping of its own.
     static std::unique_ptr<FontFace> open(const std::string& file, int index, int cell_height,
                                           bool embolden);
     ~FontFace();
@@ -40,14 +43,11 @@ class FontFace {
     FontFace() = default;
     bool load(uint32_t glyph_index, bool mono);
 
-    struct LibraryDeleter {
-        void operator()(FT_LibraryRec_* p) const;
-    };
     struct FaceDeleter {
         void operator()(FT_FaceRec_* p) const;
     };
-    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library_;
-    std::unique_ptr<FT_FaceRec_, FaceDeleter> face_;  // declared after library_: freed first
+    std::shared_ptr<FontFile> file_;
+    std::unique_ptr<FT_FaceRec_, FaceDeleter> face_;  // declared after file_: freed first
     int cell_height_ = 0;
     int ascent_ = 0;
     bool embolden_ = false;

@@ -59,7 +59,8 @@ bool TextRenderer::build(FontSlot& slot) {
     if (!slot.location) return false;
     // Windows thickens a face that has no weight as heavy as the one asked for.
     const bool embolden = slot.weight >= 600 && slot.location->weight < FC_WEIGHT_DEMIBOLD;
-    slot.face = FontFace::open(slot.location->file, slot.location->index, slot.height, embolden);
+    slot.face = FontFace::open(font_files_.get(slot.location->file), slot.location->index,
+                               slot.height, embolden);
     if (!slot.face) return false;
     slot.face_key = face_key(*slot.location, embolden);
     return true;

@@ -126,6 +126,7 @@ class TextRenderer {
     CodePointCache code_points_;
     graphics::Surface* target_ = nullptr;
     std::map<std::string, uint32_t> face_keys_;
+    FontFiles font_files_;
 };
 
 }  // namespace lv::text

@@ -89,6 +89,17 @@ bool MenuFont::rebuild_if_needed() {
     io.Fonts->AddFontFromMemoryTTF(data_, static_cast<int>(size_), kMenuFontSize, &config,
                                    ranges_.data());
     io.Fonts->Build();
+    // The atlas copied the whole file to build from; the texture is all it needs now.
+    // Dropping the copy and the mapping's pages keeps 12 MB out of the resident set
+    // between rebuilds, which happen only when a text needs new characters.
+    // (ClearInputData would also mark the atlas unbuilt, so only the copies are freed.)
+    for (ImFontConfig& input : io.Fonts->ConfigData) {
+        if (input.FontDataOwnedByAtlas && input.FontData) {
+            ImGui::MemFree(input.FontData);
+            input.FontData = nullptr;
+        }
+    }
+    ::madvise(data_, size_, MADV_DONTNEED);
     return true;
 }
 

@@ -57,7 +57,7 @@ temporaries() { find "$1" -maxdepth 1 \( -name '*.tmp*' -o -name '.*.update-new*
 game=$work/game
 cp -r "$game_src" "$game"
 rm -f "$game"/sys_.dat "$game"/SAVE*dat
-ticks=660
+ticks=480
 run_game() {  # killrun options, then the input file
   "$bin/killrun" --watch "$game" "$@" -- \
     "$bin/LantrnVo" --headless --ticks "$ticks" --new-game --input "$work/input.txt" \

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/save_file.h"
 #include "persist/settings.h"
 #include "persist/system_data.h"
 #include "support/game_folder.h"
@@ -224,6 +225,12 @@ TEST_P(DamagedFile, IsReportedOrDoneWithoutAndThePlayersFilesStay) {
 
     EXPECT_EQ(read_file(dir + "/SAVE0dat"),
               std::string(c.file) == "SAVE0dat" ? damaged : save_before);
+    // The other saves are the auto-saves the run made at its jumps: whole.
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (!persist::is_save_file_name(name) || name == "SAVE0dat") continue;
+        EXPECT_TRUE(persist::read_save_file(e.path().string())) << name;
+    }
     const std::string system_after = read_file(dir + "/sys_.dat");
     if (c.exit_code == 1)
         EXPECT_EQ(system_after, system_before) << "a run that could not start writes nothing";

@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child < 0) return 2;
     if (child == 0) {
+        // stdout is killrun's answer; the program's own output goes with its errors.
+        dup2(2, 1);
         execvp(o.program[0], o.program.data());
         std::perror("killrun: exec");
         _exit(127);

@@ -10,3 +10,4 @@ export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$here/build-asan"
 ctest --output-on-failure -j"$(nproc)"
+bash "$here/scripts/kill-saves.sh" 20 "$here/build-asan"

@@ -7,7 +7,10 @@
 #include "game/engine.h"
 #include "game/story_content.h"
 #include "game/title_modes.h"
+#include "persist/file_contents.h"
 #include "persist/file_handle.h"
+#include "persist/path_case.h"
+#include "persist/save_file.h"
 #include "persist/system_data.h"
 
 namespace lv {
@@ -34,6 +37,13 @@ audio::MixerLineValues to_line_values(const persist::Settings& s) {
 }  // namespace
 
 bool Engine::start_up() {
+    // A run killed while it wrote a save or sys_.dat left the temporary file behind; the
+    // file it was to replace is whole.
+    persist::remove_abandoned_temporaries(".", [](std::string_view name) {
+        return persist::is_save_file_name(name) ||
+               persist::same_name_ignoring_case(name, persist::kSystemDataFileName);
+    });
+
     // Settings and devices.
     sound.capture_mixer_volumes();
     startup_volumes = to_settings_volumes(sound.captured_volumes());

@@ -1,10 +1,14 @@
 #include "persist/file_contents.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "persist/file_handle.h"
 #include "persist/path_case.h"
@@ -13,10 +17,32 @@ namespace lv::persist {
 
 namespace {
 
-// A name no other writer in this or another process uses at the same moment.
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// A name no other writer in this or another process uses at the same moment:
+// TARGET.tmpPID_N.
 std::string temporary_name(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    return target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "_" +
+           std::to_string(counter++);
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process of a temporary file's name, or 0 when the name is not one.
+pid_t writer_of(std::string_view name, std::string_view& target) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    const size_t underscore = rest.find('_');
+    if (underscore == std::string_view::npos || underscore > 9 ||
+        !all_digits(rest.substr(0, underscore)) || !all_digits(rest.substr(underscore + 1)))
+        return 0;
+    target = name.substr(0, mark);
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, underscore))));
 }
 
 }  // namespace
@@ -58,6 +84,25 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
         return false;
     }
     return true;
+}
+
+int remove_abandoned_temporaries(const std::string& folder,
+                                 const std::function<bool(std::string_view)>& is_target) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return 0;
+    std::vector<std::string> abandoned;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string_view target;
+        const pid_t writer = writer_of(entry->d_name, target);
+        if (writer <= 0 || !is_target(target)) continue;
+        // A process that still runs may be writing it now.
+        if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        abandoned.emplace_back(entry->d_name);
+    }
+    int removed = 0;
+    for (const std::string& name : abandoned)
+        if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
+    return removed;
 }
 
 }  // namespace lv::persist

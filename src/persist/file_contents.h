@@ -2,9 +2,11 @@
 // Whole-file reading and crash-safe whole-file replacement, both through FileHandle.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lv::persist {
@@ -21,5 +23,12 @@ std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path,
 // what the file systems keep across a power loss. Returns false when the file could not
 // be replaced.
 bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes);
+
+// Removes from `folder` the temporary files replace_file_contents leaves behind when its
+// process is killed between creating and renaming one: those whose target name `is_target`
+// accepts and whose process no longer runs (a live writer's file is left alone). Returns
+// how many were removed.
+int remove_abandoned_temporaries(const std::string& folder,
+                                 const std::function<bool(std::string_view)>& is_target);
 
 }  // namespace lv::persist

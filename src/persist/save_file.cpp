@@ -7,6 +7,7 @@
 #include "persist/file_contents.h"
 #include "persist/file_handle.h"
 #include "persist/file_identity.h"
+#include "persist/path_case.h"
 #include "persist/save_field_reader.h"
 
 namespace lv::persist {
@@ -64,6 +65,14 @@ bool read_choices(SaveFieldReader& r, SaveData& d) {
 
 std::string save_file_name(int slot) {
     return "SAVE" + std::to_string(slot) + "dat";
+}
+
+bool is_save_file_name(std::string_view name) {
+    if (name.size() < 8 || !same_name_ignoring_case(name.substr(0, 4), "SAVE") ||
+        !same_name_ignoring_case(name.substr(name.size() - 3), "dat"))
+        return false;
+    const std::string_view digits = name.substr(4, name.size() - 7);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<uint8_t> encode_save(const SaveData& d) {

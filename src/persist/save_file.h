@@ -38,6 +38,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "persist/save_picture_block.h"
@@ -113,6 +114,9 @@ struct SaveReadResult {
 
 // "SAVE5dat" for slot 5.
 std::string save_file_name(int slot);
+// Whether `name` is a save file's name: "SAVE", digits, "dat", letters in any case (the
+// folder may come from a case-insensitive file system).
+bool is_save_file_name(std::string_view name);
 
 // The file's exact bytes. A comment longer than kMaxComment and a layer name longer than
 // kMaxLayerName are cut.

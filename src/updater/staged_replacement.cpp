@@ -1,11 +1,16 @@
 #include "updater/staged_replacement.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "persist/file_handle.h"
 #include "persist/path_case.h"
@@ -14,11 +19,42 @@ namespace lv::updater {
 
 namespace {
 
+constexpr const char* kNewSuffix = ".update-new";
+constexpr const char* kOldSuffix = ".update-old";
+
+// FOLDER/.NAME<suffix>PID for target FOLDER/NAME.
 std::string beside(const std::string& target, const char* suffix) {
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     return folder + "." + name + suffix + std::to_string(::getpid());
+}
+
+// Removes the files an update killed part way left beside `target`: its staged copy and the
+// second name of the old file, for every process that no longer runs. The files in place
+// are each whole (old or new); a new run stages and replaces them again.
+void remove_abandoned_stages(const std::string& target) {
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    std::vector<std::string> abandoned;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view found = entry->d_name;
+        for (const char* suffix : {kNewSuffix, kOldSuffix}) {
+            const std::string stem = "." + name + suffix;
+            if (found.size() <= stem.size() || found.substr(0, stem.size()) != stem) continue;
+            const std::string_view pid = found.substr(stem.size());
+            if (pid.size() > 9 ||
+                !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            const auto writer = static_cast<pid_t>(std::stol(std::string(pid)));
+            if (writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
+                abandoned.emplace_back(found);
+        }
+    }
+    for (const std::string& f : abandoned) ::unlink((folder + "/" + f).c_str());
 }
 
 bool exists(const std::string& path) {
@@ -79,9 +115,10 @@ StagedReplacement::Entry& StagedReplacement::add(const std::string& target,
     // A game folder copied from a case-insensitive file system may spell the name
     // differently: replace the file that is there rather than add a second one.
     e.target = persist::resolve_path_ignoring_case(target);
-    e.temp = beside(e.target, ".update-new");
+    remove_abandoned_stages(e.target);
+    e.temp = beside(e.target, kNewSuffix);
     e.keep_backup = !keep_old_as.empty();
-    e.backup = e.keep_backup ? keep_old_as : beside(e.target, ".update-old");
+    e.backup = e.keep_backup ? keep_old_as : beside(e.target, kOldSuffix);
     entries_.push_back(std::move(e));
     return entries_.back();
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -170,6 +173,34 @@ TEST(FileContents, AFailedReplacementKeepsTheOldFile) {
     EXPECT_FALSE(replaced);
     EXPECT_EQ(dir.read("sys_.dat"), (Bytes{9, 9}));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"sys_.dat"});
+}
+
+// A writer killed between creating its temporary file and renaming it leaves the file;
+// the next start removes those whose process is gone.
+TEST(FileContents, RemovesTheTemporariesOfWritersThatNoLongerRun) {
+    TempDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(::getppid());
+    for (const std::string& name : std::vector<std::string>{
+             "sys_.dat", "sys_.dat.tmp" + dead + "_0", "SAVE3dat.tmp" + dead + "_12",
+             "sys_.dat.tmp" + live + "_0", "content.toml.tmp" + dead + "_0", "sys_.dat.tmpx_1",
+             "sys_.dat.tmp" + dead})
+        dir.write(name, Bytes{1});
+    const int removed = remove_abandoned_temporaries(dir.path(), [](std::string_view target) {
+        return target == "sys_.dat" || target == "SAVE3dat";
+    });
+    EXPECT_EQ(removed, 2);
+    std::vector<std::string> left = dir.entries();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {"sys_.dat", "sys_.dat.tmp" + live + "_0",
+                                         "content.toml.tmp" + dead + "_0", "sys_.dat.tmpx_1",
+                                         "sys_.dat.tmp" + dead};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 TEST(FileContents, ReadsUpToTheLimit) {

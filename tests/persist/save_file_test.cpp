@@ -155,7 +155,13 @@ void put_u32(Bytes& b, size_t at, uint32_t v) {
 TEST(SaveFile, FileNamesHaveNoDot) {
     const std::pair<int, const char*> cases[] = {
         {0, "SAVE0dat"}, {5, "SAVE5dat"}, {12, "SAVE12dat"}, {99, "SAVE99dat"}};
-    for (const auto& [slot, name] : cases) EXPECT_EQ(save_file_name(slot), name);
+    for (const auto& [slot, name] : cases) {
+        EXPECT_EQ(save_file_name(slot), name);
+        EXPECT_TRUE(is_save_file_name(name));
+    }
+    for (const char* other : {"save7DAT", "Save10dat"}) EXPECT_TRUE(is_save_file_name(other));
+    for (const char* other : {"SAVEdat", "SAVE1.dat", "SAVE1dat.tmp1_2", "SAVEXdat", "sys_.dat"})
+        EXPECT_FALSE(is_save_file_name(other)) << other;
 }
 
 TEST(SaveFile, WritesTheExactLayout) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -115,6 +117,26 @@ TEST_F(Staging, ReplacesTheFileThatIsThereWhateverItsCase) {
     ASSERT_TRUE(r.commit());
     EXPECT_EQ(text("old/SE/se_b.vbd"), "new a");
     EXPECT_FALSE(fs::exists(dir.file("old/SE/SE_b.vbd")));
+}
+
+// An update killed part way leaves its staged copies and the old files' second names;
+// the next run removes them, but not those of an update still running.
+TEST_F(Staging, RemovesWhatAKilledUpdateLeftBehind) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(::getppid());
+    for (const std::string& name :
+         std::vector<std::string>{".a.update-new" + dead, ".a.update-old" + dead,
+                                  ".a.update-new" + live, ".b.update-new" + dead})
+        dir.write("old/" + name, std::string("left"));
+    StagedReplacement r;
+    ASSERT_TRUE(r.stage_copy(dir.file("new/a"), dir.file("old/a"))) << r.error();
+    ASSERT_TRUE(r.commit()) << r.error();
+    EXPECT_EQ(text("old/a"), "new a");
+    expect_entries({"a", "b", "c", ".a.update-new" + live, ".b.update-new" + dead});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up, game-state reset, new game, return to the title, and the saves of the system
 // data file, in the order the game performs them.
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 #include "game/dispatcher.h"
@@ -51,7 +52,13 @@ bool Engine::start_up() {
     const bool loaded =
         persist::load_system_data(persist::kSystemDataFileName, startup_volumes, records);
     settings = records.settings;
-    if (loaded) apply_mixer_settings();
+    if (loaded) {
+        apply_mixer_settings();
+    } else if (const auto kept = persist::keep_aside(persist::kSystemDataFileName, ".unreadable")) {
+        // The defaults will be written over it; what the player had stays recoverable.
+        std::fprintf(stderr, "%s could not be read; its bytes are kept in %s\n",
+                     persist::kSystemDataFileName, kept->c_str());
+    }
 
     bool use_directdraw = settings.use_directdraw == 1;
     display.open_display(640, 480, settings.windowed == 1, use_directdraw);

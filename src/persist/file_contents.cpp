@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,6 +104,25 @@ int remove_abandoned_temporaries(const std::string& folder,
     for (const std::string& name : abandoned)
         if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
     return removed;
+}
+
+std::optional<std::string> keep_aside(const std::string& path, const std::string& suffix) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return std::nullopt;
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = path + suffix;
+        if (n > 1) name += "-" + std::to_string(n);
+        if (::link(path.c_str(), name.c_str()) == 0) return name;
+        if (errno == EEXIST) continue;
+        // No hard links here: a copy, written as any file is so it is whole or absent.
+        struct stat taken {};
+        if (::stat(name.c_str(), &taken) == 0) continue;
+        const auto bytes = read_file_contents(path);
+        if (!bytes || !replace_file_contents(name, *bytes)) return std::nullopt;
+        return name;
+    }
+    return std::nullopt;
 }
 
 }  // namespace lv::persist

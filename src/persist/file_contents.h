@@ -31,4 +31,13 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
 int remove_abandoned_temporaries(const std::string& folder,
                                  const std::function<bool(std::string_view)>& is_target);
 
+// Keeps the bytes of `path` under a new name before the file is replaced by something
+// that does not come from them (a file the game could not read is about to be written
+// with defaults): `path` + `suffix`, or with "-2", "-3"... when that name is taken, so an
+// earlier copy is never overwritten. The copy is a hard link where the file system allows
+// (the replacement renames a new file over `path`, so the old bytes stay in the link),
+// else a copy. Returns the new name; nullopt when there was nothing to keep (no file, an
+// empty one) or it could not be kept.
+std::optional<std::string> keep_aside(const std::string& path, const std::string& suffix);
+
 }  // namespace lv::persist

@@ -203,6 +203,28 @@ TEST(FileContents, RemovesTheTemporariesOfWritersThatNoLongerRun) {
     EXPECT_EQ(left, expected);
 }
 
+TEST(FileContents, KeepsAsideTheBytesAReplacementWouldLose) {
+    TempDir dir;
+    const std::string path = dir.file("sys_.dat");
+    EXPECT_FALSE(keep_aside(path, ".unreadable")) << "no file, nothing to keep";
+    dir.write("sys_.dat", Bytes{});
+    EXPECT_FALSE(keep_aside(path, ".unreadable")) << "an empty file keeps nothing";
+
+    dir.write("sys_.dat", Bytes{1, 2, 3});
+    const auto first = keep_aside(path, ".unreadable");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, path + ".unreadable");
+    ASSERT_TRUE(replace_file_contents(path, Bytes{9}));
+    EXPECT_EQ(read_file_contents(*first), Bytes({1, 2, 3})) << "the replacement left the copy";
+
+    // A second unreadable file never overwrites the first copy.
+    const auto second = keep_aside(path, ".unreadable");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, path + ".unreadable-2");
+    EXPECT_EQ(read_file_contents(*second), Bytes({9}));
+    EXPECT_EQ(read_file_contents(*first), Bytes({1, 2, 3}));
+}
+
 TEST(FileContents, ReadsUpToTheLimit) {
     TempDir dir;
     dir.write("f", Bytes(200000, 3));

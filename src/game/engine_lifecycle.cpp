@@ -70,6 +70,7 @@ bool Engine::start_up() {
     text.set_target(&screen);
 
     debug = persist::read_debug_settings();
+    load_comfort_settings();
     // A found pad is always in use; the stored one is preferred.
     pad.choose(platform, settings);
     saved_settings = settings;

@@ -113,6 +113,9 @@ struct SaveReadResult {
 
 // "SAVE5dat" for slot 5.
 std::string save_file_name(int slot);
+// The quick slot (F5 / F9): a save file of the same layout beside the 100 slots, never one
+// of them, so the dialogs neither list nor overwrite it.
+inline constexpr const char* kQuickSaveFileName = "SAVEQdat";
 
 // The file's exact bytes. A comment longer than kMaxComment and a layer name longer than
 // kMaxLayerName are cut.

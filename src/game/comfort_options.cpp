@@ -29,6 +29,8 @@ void Engine::load_comfort_settings() {
 }
 
 void Engine::change_comfort_settings(const persist::ComfortSettings& next) {
+    // A player who never changes an option gets no file of ours.
+    if (next == comfort) return;
     comfort = next;
     show_options(*this);
     if (persist::write_comfort_settings(comfort, persist::kComfortFileName)) return;

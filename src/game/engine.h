@@ -114,7 +114,8 @@ class Engine : public EngineBase {
     // --- comforts the original lacks (never touching sys_.dat or the saves) ------
     // LantrnVo.ini into `comfort`, at start-up.
     void load_comfort_settings();
-    // Makes `next` the options in use and writes LantrnVo.ini (a box says when it cannot).
+    // Makes `next` the options in use and writes LantrnVo.ini (a box says when it cannot);
+    // nothing when they are the options in use.
     void change_comfort_settings(const persist::ComfortSettings& next);
     // F5 / F9: the quick slot, allowed exactly when saving / loading is.
     void quick_save();

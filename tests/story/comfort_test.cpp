@@ -3,6 +3,7 @@
 // and the original's files unchanged by any of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -37,12 +38,10 @@ std::string state_at(const std::string& dir, int tick) {
     return read_file(dir + "/state-" + std::to_string(tick) + ".json");
 }
 
-// The menu item's state as the state file shows it, e.g. R"("enabled":true)".
-std::string menu_item(const std::string& state, int command) {
-    const std::string key = "{\"command\":" + std::to_string(command) + ",";
-    const size_t from = state.find(key);
-    if (from == std::string::npos) return {};
-    return state.substr(from, state.find('}', from) - from);
+// A string field of the state file without its quotes (no escapes in these).
+std::string json_text(const std::string& state, const std::string& key) {
+    const std::string v = json_value(state, key);
+    return v.size() >= 2 && v.front() == '"' ? v.substr(1, v.size() - 2) : v;
 }
 
 const char* kTwoLines = R"(
@@ -97,9 +96,9 @@ TEST(Comforts, QuickSaveAndQuickLoad) {
         EXPECT_EQ(read_bytes(dir + "/SAVEQdat"), read_bytes(dir + "/SAVE3dat"));
 
         const std::string before = state_at(dir, 44), after = state_at(dir, 46);
-        EXPECT_TRUE(contains(menu_item(before, 40203), R"("enabled":false)")) << before;
-        EXPECT_TRUE(contains(menu_item(after, 40203), R"("enabled":true)")) << after;
-        EXPECT_TRUE(contains(json_value(after, "window_title"), "クイックセーブしました")) << after;
+        EXPECT_EQ(menu_item(before, 40203), "grayed");
+        EXPECT_EQ(menu_item(after, 40203), "enabled");
+        EXPECT_TRUE(contains(json_text(after, "window_title"), "クイックセーブしました")) << after;
         // Quick saves are not the dialog's: the slot it remembers is still 3.
         EXPECT_EQ(json_int(r.state, "last_saved_slot"), 4);
 
@@ -118,7 +117,7 @@ TEST(Comforts, QuickSaveFollowsTheSaveRule) {
     const auto r = run_headless(dir, 60, {at(40, "key F5"), at(45, "key F9")});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_FALSE(fs::exists(dir + "/SAVEQdat"));
-    EXPECT_TRUE(contains(menu_item(r.state, 40202), R"("enabled":false)")) << r.state;
+    EXPECT_EQ(menu_item(r.state, 40202), "grayed");
     EXPECT_TRUE(contains(r.state, R"("message_boxes":[])")) << r.state;
 }
 
@@ -130,7 +129,7 @@ TEST(Comforts, ScreenshotWritesTheWindowsPicture) {
         run_headless(dir, 110, {at(40, "key F11"), at(41, "menu screenshot")},
                      {"--new-game", "--out", dir, "--shot-at", "39", "--state-at", "42"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const std::string path = json_value(r.state, "screenshot");
+    const std::string path = json_text(r.state, "screenshot");
     EXPECT_TRUE(std::regex_match(path, std::regex(R"(screenshots/LantrnVo-\d{8}-\d{6}(-2)?\.png)")))
         << path;
     size_t files = 0;
@@ -138,9 +137,9 @@ TEST(Comforts, ScreenshotWritesTheWindowsPicture) {
         files += entry.path().extension() == ".png" ? 1 : 0;
     EXPECT_EQ(files, 2u);
 
-    const std::string noticed = json_value(state_at(dir, 42), "window_title");
+    const std::string noticed = json_text(state_at(dir, 42), "window_title");
     EXPECT_EQ(noticed, "Lanterne ぷらす Voice — " + path + " を保存しました");
-    EXPECT_EQ(json_value(r.state, "window_title"), "Lanterne ぷらす Voice");
+    EXPECT_EQ(json_text(r.state, "window_title"), "Lanterne ぷらす Voice");
 
     // The first one is the window as tick 39 left it, opaque.
     std::vector<fs::path> names;
@@ -193,8 +192,8 @@ TEST(Comforts, TextHookReceivesEachMessageInOrder) {
         r.state,
         R"("clipboard":["ハナ「こんにちは、海がきれいだね」","波の音が聞こえる。","僕「うん」"])"))
         << r.state;
-    EXPECT_TRUE(contains(menu_item(r.state, 40205), R"("checked":true)")) << r.state;
-    EXPECT_TRUE(contains(menu_item(r.state, 40206), R"("checked":false)")) << r.state;
+    EXPECT_EQ(menu_item(r.state, 40205), "enabled checked");
+    EXPECT_EQ(menu_item(r.state, 40206), "enabled");
     const std::string ini = read_file(dir + "/LantrnVo.ini");
     EXPECT_TRUE(contains(ini, "CopyTextToClipboard=1\n")) << ini;
     EXPECT_TRUE(contains(ini, "PrintText=0\n")) << ini;
@@ -236,7 +235,7 @@ TEST(Comforts, OriginalFilesAreTheSameWithOrWithoutThem) {
 
     // Every comfort really ran.
     EXPECT_TRUE(fs::exists(comfort_dir + "/SAVEQdat"));
-    EXPECT_FALSE(json_value(used.state, "screenshot").empty());
+    EXPECT_FALSE(json_text(used.state, "screenshot").empty());
     EXPECT_TRUE(contains(used.state, R"("text":"ロードしますか？")"));
     EXPECT_TRUE(contains(used.output, "波の音が聞こえる。")) << used.output;
     EXPECT_TRUE(contains(used.state, R"("line_breaking":true)")) << used.state;
@@ -258,9 +257,10 @@ TEST(Comforts, OriginalFilesAreTheSameWithOrWithoutThem) {
     }
     for (const auto& entry : fs::directory_iterator(comfort_dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("SAVE", 0) == 0 && name != "SAVEQdat")
+        if (name.rfind("SAVE", 0) == 0 && name != "SAVEQdat") {
             EXPECT_TRUE(std::find(originals.begin(), originals.end(), name) != originals.end())
                 << name;
+        }
     }
 }
 

@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.set_glyph_format(lv::text::glyph_format_for_position(mode & 3));
     r.set_shadow(mode & 4);
     r.set_line_spacing((mode & 8) ? -30 : 10);
+    // The line-breaking option looks one character ahead: on for half the inputs.
+    r.set_line_breaking(slot & 0x80);
     r.set_target(&surface);
     // The text is not terminated: the layout must stop at the end of the input.
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -98,7 +98,7 @@ bool SaveLoadDialog::save_slot(int slot) {
 
 SaveLoadDialog::LoadOutcome SaveLoadDialog::load_slot(int slot) {
     if (!hooks_.slot_exists(slot)) return LoadOutcome::NoFile;
-    if (live_.load_confirm == 1 && !hooks_.ask("ロードしますか？")) return LoadOutcome::Declined;
+    if (live_.load_confirm == 1 && !hooks_.ask(kLoadQuestion)) return LoadOutcome::Declined;
     if (!hooks_.load(slot)) return LoadOutcome::Refused;
     loaded_ = true;
     return LoadOutcome::Loaded;

@@ -17,6 +17,8 @@ inline constexpr int kIdComment = 1055;
 inline constexpr int kIdCommentLabel = 1056;
 // The longest comment kept, in bytes of the game's code page.
 inline constexpr size_t kCommentMaxBytes = 255;
+// Asked before a load while the load confirmation setting is on (also by the quick load).
+inline constexpr const char* kLoadQuestion = "ロードしますか？";
 
 struct SaveLoadHooks {
     // The slot's file when it is a save of this game; nothing otherwise.

@@ -45,15 +45,25 @@ int32_t mixer_volume(int percent) {
 }
 
 SettingsDialog::SettingsDialog(persist::Settings& live, persist::Settings& saved,
-                               SettingsHooks hooks)
+                               SettingsHooks hooks, const persist::ComfortSettings* comfort)
     : live_(live), saved_(saved), hooks_(std::move(hooks)), working_(live) {
     view_.title = "設定";
     view_.width = 600;
     view_.height = 470;
     view_.tabs = {"基本", "サウンド", "セーブロード", "DirectX"};
-    if (working_.pad_enabled == 1) view_.tabs.push_back("ジョイスティック");
+    pages_ = {kBasePage, kSoundPage, kSaveLoadPage, kDirectXPage};
+    if (working_.pad_enabled == 1) {
+        view_.tabs.push_back("ジョイスティック");
+        pages_.push_back(kPadPage);
+    }
+    if (comfort) {
+        has_comfort_ = true;
+        comfort_working_ = *comfort;
+        view_.tabs.push_back("拡張");
+        pages_.push_back(kComfortPage);
+    }
     hooks_.select_samples();
-    show_page(kBasePage);
+    show_page(0);
 }
 
 ControlView* SettingsDialog::find(int control) {
@@ -99,10 +109,10 @@ ControlView& SettingsDialog::add_spin(int control, int min, int max, int value) 
     return c;
 }
 
-void SettingsDialog::show_page(int page) {
+void SettingsDialog::show_page(int tab) {
     view_.controls.clear();
-    view_.tab = page;
-    switch (page) {
+    view_.tab = tab;
+    switch (page()) {
         case kBasePage:
             build_base();
             break;
@@ -118,6 +128,9 @@ void SettingsDialog::show_page(int page) {
         case kPadPage:
             build_pad();
             break;
+        case kComfortPage:
+            build_comfort();
+            break;
         default:
             break;
     }
@@ -129,7 +142,7 @@ void SettingsDialog::show_page(int page) {
 }
 
 void SettingsDialog::store_page() {
-    switch (view_.tab) {
+    switch (page()) {
         case kBasePage:
             store_base();
             break;
@@ -142,6 +155,9 @@ void SettingsDialog::store_page() {
             break;
         case kDirectXPage:
             store_directx();
+            break;
+        case kComfortPage:
+            store_comfort();
             break;
         default:
             break;  // the pad page works on the working copy as it goes
@@ -405,7 +421,7 @@ void SettingsDialog::refresh_pad_edits() {
 }
 
 void SettingsDialog::frame() {
-    if (result_ || view_.tab != kPadPage || !hooks_.poll_pad_button) return;
+    if (result_ || page() != kPadPage || !hooks_.poll_pad_button) return;
     const int button = hooks_.poll_pad_button();
     if (button < 0 || button >= input::pad_code::kButtons) return;
     for (size_t f = 0; f < 8; ++f) {
@@ -435,6 +451,27 @@ void SettingsDialog::pad_changed(int control) {
     refresh_pad_edits();
 }
 
+// --- comfort page ------------------------------------------------------------------
+
+void SettingsDialog::build_comfort() {
+    add_slider(id::kAutoAdvanceSpeed, "オートのスピード", 1, 10,
+               comfort_working_.auto_advance_speed);
+    add(kStatic, ControlKind::Label, "1 遅い … 10 速い").same_line = true;
+    add_check(id::kTextToClipboard, "表示したテキストをクリップボードにコピーする",
+              comfort_working_.copy_text_to_clipboard ? 1 : 0);
+    add_check(id::kTextToStdout, "表示したテキストを標準出力に書き出す",
+              comfort_working_.print_text ? 1 : 0);
+    add_check(id::kLineBreaking, "句読点や小さい仮名を行頭に置かない（禁則処理）",
+              comfort_working_.line_breaking_rule ? 1 : 0);
+}
+
+void SettingsDialog::store_comfort() {
+    comfort_working_.auto_advance_speed = value_of(id::kAutoAdvanceSpeed);
+    comfort_working_.copy_text_to_clipboard = value_of(id::kTextToClipboard) != 0;
+    comfort_working_.print_text = value_of(id::kTextToStdout) != 0;
+    comfort_working_.line_breaking_rule = value_of(id::kLineBreaking) != 0;
+}
+
 // --- notifications -----------------------------------------------------------------
 
 void SettingsDialog::close(int code) {
@@ -456,6 +493,7 @@ void SettingsDialog::close(int code) {
         if (hooks_.use_pad && chosen_pad_ >= 0 &&
             (!hooks_.pad_in_use || chosen_pad_ != hooks_.pad_in_use()))
             hooks_.use_pad(chosen_pad_);
+        if (has_comfort_ && hooks_.set_comfort) hooks_.set_comfort(comfort_working_);
     } else {
         hooks_.recreate_fonts();
         hooks_.restore_mixer_volumes();
@@ -513,9 +551,9 @@ void SettingsDialog::notify(int control, Notification what, int value, const std
     } else if (what != Notification::Pressed || c->kind != ControlKind::Button) {
         return;
     }
-    if (view_.tab == kBasePage) base_changed(control);
-    if (view_.tab == kSoundPage) sound_changed(control);
-    if (view_.tab == kPadPage) pad_changed(control);
+    if (page() == kBasePage) base_changed(control);
+    if (page() == kSoundPage) sound_changed(control);
+    if (page() == kPadPage) pad_changed(control);
 }
 
 }  // namespace lv::dialogs

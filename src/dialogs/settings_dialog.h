@@ -12,13 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "persist/comfort_settings.h"
 #include "persist/settings.h"
 #include "platform/dialog.h"
 
 namespace lv::dialogs {
 
-// Pages, in the order of their tabs. The pad page is there only with the pad setting on.
-enum SettingsPage : int { kBasePage = 0, kSoundPage, kSaveLoadPage, kDirectXPage, kPadPage };
+// Pages, in the order of their tabs. The pad page is there only with the pad setting on,
+// the comfort page ("拡張", our own options) only when the engine hands its options over:
+// a tab's number is its page's only while every page before it is there.
+enum SettingsPage : int {
+    kBasePage = 0,
+    kSoundPage,
+    kSaveLoadPage,
+    kDirectXPage,
+    kPadPage,
+    kComfortPage
+};
 
 namespace settings_id {
 // Base page.
@@ -66,6 +76,11 @@ inline constexpr int kPadDisable = 1001;
 inline constexpr int kPadList = 1115;  // the attached pads, by name
 inline constexpr int kPadRadios[8] = {1099, 1101, 1102, 1103, 1106, 1100, 1104, 1105};
 inline constexpr int kPadEdits[8] = {1107, 1108, 1110, 1111, 1114, 1109, 1112, 1113};
+// Comfort page (numbers of our own, clear of the game's resources).
+inline constexpr int kAutoAdvanceSpeed = 1201;
+inline constexpr int kTextToClipboard = 1202;
+inline constexpr int kTextToStdout = 1203;
+inline constexpr int kLineBreaking = 1204;
 }  // namespace settings_id
 
 // The preview picture's size.
@@ -110,6 +125,9 @@ struct SettingsHooks {
     std::function<int()> pad_in_use;
     std::function<int()> poll_pad_button;
     std::function<void(int index)> use_pad;
+    // Closing with OK on a dialog with the comfort page: the options chosen (the engine
+    // uses them and writes LantrnVo.ini; sys_.dat never holds them).
+    std::function<void(const persist::ComfortSettings&)> set_comfort;
 };
 
 // A mixer volume's up-down: percent shown for a volume, and the volume a percent sets.
@@ -119,7 +137,9 @@ int32_t mixer_volume(int percent);
 class SettingsDialog : public platform::Dialog {
   public:
     // `live` and `saved` are the running settings and the copy written to sys_.dat.
-    SettingsDialog(persist::Settings& live, persist::Settings& saved, SettingsHooks hooks);
+    // With `comfort`, the dialog has the comfort page, working on a copy of those options.
+    SettingsDialog(persist::Settings& live, persist::Settings& saved, SettingsHooks hooks,
+                   const persist::ComfortSettings* comfort = nullptr);
 
     const platform::DialogView& view() const override { return view_; }
     void notify(int control, platform::Notification what, int value,
@@ -129,7 +149,9 @@ class SettingsDialog : public platform::Dialog {
     void frame() override;
 
     const persist::Settings& working() const { return working_; }
-    int page() const { return view_.tab; }
+    const persist::ComfortSettings& comfort_working() const { return comfort_working_; }
+    // The page shown (SettingsPage), whatever its tab's number.
+    int page() const { return pages_.at(static_cast<size_t>(view_.tab)); }
 
   private:
     platform::ControlView* find(int id);
@@ -139,13 +161,16 @@ class SettingsDialog : public platform::Dialog {
     platform::ControlView& add_slider(int id, std::string caption, int min, int max, int value);
     platform::ControlView& add_spin(int id, int min, int max, int value);
 
-    void show_page(int page);
+    // Shows the page of tab `tab`.
+    void show_page(int tab);
     void store_page();
     void build_base();
     void build_sound();
     void build_save_load();
     void build_directx();
     void build_pad();
+    void build_comfort();
+    void store_comfort();
     void refresh_pad_edits();
     void pad_changed(int id);
     void store_base();
@@ -163,6 +188,9 @@ class SettingsDialog : public platform::Dialog {
     persist::Settings& saved_;
     SettingsHooks hooks_;
     persist::Settings working_;
+    bool has_comfort_ = false;
+    persist::ComfortSettings comfort_working_;
+    std::vector<int> pages_;  // the page of each tab
     platform::DialogView view_;
     std::optional<int> result_;
     std::vector<std::string> fonts_;  // Shift-JIS, the combo's entries

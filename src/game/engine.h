@@ -111,6 +111,27 @@ class Engine : public EngineBase {
     // The open debug window, or null (never opened, or closed by the writer).
     const dialogs::DebugWindow* debug_window() const;
 
+    // --- comforts the original lacks (never touching sys_.dat or the saves) ------
+    // LantrnVo.ini into `comfort`, at start-up.
+    void load_comfort_settings();
+    // Makes `next` the options in use and writes LantrnVo.ini (a box says when it cannot);
+    // nothing when they are the options in use.
+    void change_comfort_settings(const persist::ComfortSettings& next);
+    // F5 / F9: the quick slot, allowed exactly when saving / loading is.
+    void quick_save();
+    void quick_load();
+    // F11: the picture on the window as a PNG under screenshots/; the title says so.
+    void take_screenshot();
+    // The text hook: a new message (Shift-JIS speaker, possibly empty, and text) goes to
+    // the clipboard and/or standard output as the options say.
+    void hook_message(const std::string& speaker, const std::string& text);
+    // The title shows `notice` for two seconds, then the game's title again.
+    void show_title_notice(const std::string& notice);
+    // Called every tick: the game's title again once the notice's time is over.
+    void end_title_notice();
+    // The path (relative to the game folder) of the last screenshot written; empty: none.
+    const std::string& last_screenshot() const { return last_screenshot_; }
+
     // --- mode machine -----------------------------------------------------------
     GameMode current_mode = nullptr;
     uint8_t mode_id = 0;
@@ -206,6 +227,10 @@ class Engine : public EngineBase {
   private:
     void restore(const persist::SaveData& data);
     dialogs::SaveLoadHooks save_load_hooks();
+    // A save (the player's comment) or a load of one file, whose failure is shown in a box:
+    // the dialogs' slots and the quick slot go through these.
+    bool save_reporting(const std::string& path, const std::string& failure);
+    bool load_reporting(const std::string& path);
     bool auto_save_failure_shown_ = false;
 
     bool load_scenario();
@@ -214,6 +239,12 @@ class Engine : public EngineBase {
     void stop_music();
 
     std::unique_ptr<dialogs::DebugWindow> debug_window_;
+
+    // The title notice's end on the platform clock; 0 while none is shown.
+    uint64_t title_notice_until_us_ = 0;
+    std::string last_screenshot_;
+    // Reports a failure of the comfort code to the player once per kind of failure.
+    bool comfort_write_failure_shown_ = false;
 
     bool quit_requested_ = false;
     bool live_ctrl_ = false;

@@ -20,6 +20,9 @@
 
 namespace lv {
 
+// The main window's title (UTF-8).
+inline constexpr const char* kWindowTitle = "Lanterne ぷらす Voice";
+
 struct EngineOptions {
     bool headless = false;  // virtual clock: no spinning, sound mixed in lockstep
     std::string soundfont;  // empty: the default General MIDI SoundFont
@@ -61,7 +64,7 @@ class EngineBase {
     persist::MixerVolumes startup_volumes;
     persist::DebugSettings debug;
     persist::ComfortSettings comfort;  // our own options file, never sys_.dat
-    std::string debug_status;  // the running instruction or mode, for the debug window
+    std::string debug_status;          // the running instruction or mode, for the debug window
 
   protected:
     // Only the Engine is ever made, and never destroyed through this base.

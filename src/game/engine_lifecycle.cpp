@@ -42,6 +42,7 @@ bool Engine::start_up() {
     // file it was to replace is whole.
     persist::remove_abandoned_temporaries(".", [](std::string_view name) {
         return persist::is_save_file_name(name) ||
+               persist::same_name_ignoring_case(name, persist::kQuickSaveFileName) ||
                persist::same_name_ignoring_case(name, persist::kSystemDataFileName);
     });
 
@@ -87,6 +88,7 @@ bool Engine::start_up() {
     text.set_target(&screen);
 
     debug = persist::read_debug_settings();
+    load_comfort_settings();
     // A found pad is always in use; the stored one is preferred.
     pad.choose(platform, settings);
     saved_settings = settings;

@@ -16,7 +16,29 @@ MenuModel::MenuModel() {
                        item(cmd::ReturnToTitle, "タイトルに戻る(&T)", "Ctrl+T"),
                        item(cmd::NewGame, "最初からはじめる(&N)", "Ctrl+N"), separator(),
                        item(cmd::Exit, "終了(&X)", "Ctrl+X")}});
+    // Auto-advance stays grayed until the mode that obeys it is there.
+    platform::MenuItemView auto_advance = item(cmd::AutoAdvance, "オート(&A)");
+    auto_advance.enabled = false;
+    menus_.push_back({"表示(&V)",
+                      {auto_advance, separator(), item(cmd::QuickSave, "クイックセーブ(&Q)", "F5"),
+                       item(cmd::QuickLoad, "クイックロード(&W)", "F9"), separator(),
+                       item(cmd::Screenshot, "スクリーンショット(&P)", "F11"), separator(),
+                       item(cmd::TextToClipboard, "テキストをクリップボードへ(&C)"),
+                       item(cmd::TextToStdout, "テキストを標準出力へ(&O)")}});
     menus_.push_back({"ヘルプ(&H)", {item(cmd::Version, "バージョン情報(&A)")}});
+    follow_save_and_load();
+}
+
+void MenuModel::follow_save_and_load() {
+    const platform::MenuItemView* save = find(cmd::Save);
+    const platform::MenuItemView* load = find(cmd::Load);
+    if (auto* i = find(cmd::QuickSave)) i->enabled = save && save->enabled;
+    if (auto* i = find(cmd::QuickLoad)) i->enabled = load && load->enabled && quick_file_exists_;
+}
+
+void MenuModel::set_quick_file_exists(bool exists) {
+    quick_file_exists_ = exists;
+    follow_save_and_load();
 }
 
 platform::MenuItemView* MenuModel::find(int command) {
@@ -46,7 +68,9 @@ void MenuModel::check(int command, bool on) {
     if (auto* i = find(command)) i->checked = on;
 }
 void MenuModel::enable(int command, bool on) {
+    if (command == cmd::QuickSave || command == cmd::QuickLoad) return;
     if (auto* i = find(command)) i->enabled = on;
+    if (command == cmd::Save || command == cmd::Load) follow_save_and_load();
 }
 
 }  // namespace lv::game

@@ -21,6 +21,13 @@ inline constexpr int Version = 40009;
 inline constexpr int SkipRead = 40010;
 inline constexpr int ReturnToTitle = 40012;
 inline constexpr int DebugJump = 40100;
+// The comforts the original lacks: numbers above the original's, none of them in its menu.
+inline constexpr int AutoAdvance = 40201;
+inline constexpr int QuickSave = 40202;
+inline constexpr int QuickLoad = 40203;
+inline constexpr int Screenshot = 40204;
+inline constexpr int TextToClipboard = 40205;
+inline constexpr int TextToStdout = 40206;
 }  // namespace cmd
 
 class MenuModel {
@@ -33,12 +40,18 @@ class MenuModel {
     bool exists(int command) const;
     void check(int command, bool on);
     void enable(int command, bool on);
+    // Quick save and quick load work exactly when saving and loading do: their items are
+    // enabled while the original's item is and, for quick load, while the quick file is
+    // there. The engine never enables them directly.
+    void set_quick_file_exists(bool exists);
 
     const std::vector<platform::MenuView>& view() const { return menus_; }
 
   private:
     platform::MenuItemView* find(int command);
     const platform::MenuItemView* find(int command) const;
+    void follow_save_and_load();
+    bool quick_file_exists_ = false;
     std::vector<platform::MenuView> menus_;
 };
 

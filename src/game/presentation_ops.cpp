@@ -286,6 +286,8 @@ bool op_text(Engine& e) {
 
     SpokenLine line = split_speaker(e.content, text);
     e.message_log.push_back(log_entry(line));
+    e.hook_message(line.speaker.empty() ? std::string() : std::string(shown_name(line.speaker)),
+                   line.message);
     e.speaker_name = std::move(line.speaker);
     e.message_text = std::move(line.message);
 

@@ -26,6 +26,19 @@ std::optional<std::tm> local_write_time(const std::string& path) {
 
 }  // namespace
 
+bool Engine::save_reporting(const std::string& path, const std::string& failure) {
+    if (save_game(path, 1)) return true;
+    message_box(failure);
+    return false;
+}
+
+bool Engine::load_reporting(const std::string& path) {
+    std::string why;
+    if (load_game(path, &why)) return true;
+    message_box("読み込みに失敗しました\n" + why);
+    return false;
+}
+
 dialogs::SaveLoadHooks Engine::save_load_hooks() {
     dialogs::SaveLoadHooks h;
     h.read_slot = [](int slot) -> std::optional<dialogs::SlotInfo> {
@@ -49,16 +62,10 @@ dialogs::SaveLoadHooks Engine::save_load_hooks() {
         keys.key_pressed(platform::vk::Return);
     };
     h.save = [this](int slot) {
-        if (save_game(persist::save_file_name(slot), 1)) return true;
-        message_box("セーブできませんでした (スロット " + std::to_string(slot) + ")");
-        return false;
+        return save_reporting(persist::save_file_name(slot),
+                              "セーブできませんでした (スロット " + std::to_string(slot) + ")");
     };
-    h.load = [this](int slot) {
-        std::string why;
-        if (load_game(persist::save_file_name(slot), &why)) return true;
-        message_box("読み込みに失敗しました\n" + why);
-        return false;
-    };
+    h.load = [this](int slot) { return load_reporting(persist::save_file_name(slot)); };
     h.to_utf8 = [](const std::string& sjis) { return persist::sjis_to_utf8_lossy(sjis); };
     h.to_sjis = [](const std::string& utf8) {
         return persist::utf8_to_sjis_keeping_what_fits(utf8);

@@ -98,7 +98,9 @@ void Engine::show_settings_dialog() {
             pad.use(pads[static_cast<size_t>(index)], settings, saved_settings);
     };
 
-    dialogs::SettingsDialog dialog(settings, saved_settings, std::move(h));
+    h.set_comfort = [this](const persist::ComfortSettings& next) { change_comfort_settings(next); };
+
+    dialogs::SettingsDialog dialog(settings, saved_settings, std::move(h), &comfort);
     run_dialog(dialog);
     // A dialog the platform could not show still closes: the samples and volumes go back.
     if (!dialog.result())

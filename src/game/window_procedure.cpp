@@ -12,6 +12,9 @@ namespace {
 int accelerator(int key, bool ctrl, bool alt) {
     if (alt && key == vk::Return) return game::cmd::FullScreen;
     if (key == vk::F4) return game::cmd::FullScreen;
+    if (key == vk::F5) return game::cmd::QuickSave;
+    if (key == vk::F9) return game::cmd::QuickLoad;
+    if (key == vk::F11) return game::cmd::Screenshot;
     if (!ctrl) return 0;
     switch (key) {
         case 'A':
@@ -151,6 +154,25 @@ void Engine::on_command(int command) {
         case game::cmd::ReturnToTitle:
             return_to_title();
             break;
+        case game::cmd::QuickSave:
+            quick_save();
+            break;
+        case game::cmd::QuickLoad:
+            quick_load();
+            break;
+        case game::cmd::Screenshot:
+            take_screenshot();
+            break;
+        case game::cmd::TextToClipboard:
+        case game::cmd::TextToStdout: {
+            persist::ComfortSettings next = comfort;
+            bool& option = command == game::cmd::TextToClipboard ? next.copy_text_to_clipboard
+                                                                 : next.print_text;
+            option = !option;
+            change_comfort_settings(next);
+            break;
+        }
+        // cmd::AutoAdvance: its item stays grayed until the auto-advance mode is built.
         default:
             break;
     }

@@ -14,6 +14,7 @@ struct ComfortSettings {
     // Keeps closing punctuation and small kana off the start of a line; off keeps the
     // original layout exact.
     bool line_breaking_rule = false;
+    bool operator==(const ComfortSettings&) const = default;
 };
 
 }  // namespace lv::persist

@@ -117,6 +117,9 @@ std::string save_file_name(int slot);
 // Whether `name` is a save file's name: "SAVE", digits, "dat", letters in any case (the
 // folder may come from a case-insensitive file system).
 bool is_save_file_name(std::string_view name);
+// The quick slot (F5 / F9): a save file of the same layout beside the 100 slots, never one
+// of them, so the dialogs neither list nor overwrite it.
+inline constexpr const char* kQuickSaveFileName = "SAVEQdat";
 
 // The file's exact bytes. A comment longer than kMaxComment and a layer name longer than
 // kMaxLayerName are cut.

@@ -49,6 +49,9 @@ inline constexpr int Right = 0x27;
 inline constexpr int Down = 0x28;
 inline constexpr int F1 = 0x70;
 inline constexpr int F4 = 0x73;
+inline constexpr int F5 = 0x74;
+inline constexpr int F9 = 0x78;
+inline constexpr int F11 = 0x7A;
 inline constexpr int F12 = 0x7B;
 }  // namespace vk
 
@@ -149,6 +152,13 @@ class Platform : public Clock {
     // Window. `title` is UTF-8. Returns false when no window can be made.
     virtual bool open_window(const std::string& title, int width, int height) = 0;
     virtual void close_window() = 0;
+    // Changes the open window's title (UTF-8).
+    virtual void set_title(const std::string& title) { (void)title; }
+    // Puts UTF-8 text on the desktop's clipboard; false when there is no clipboard.
+    virtual bool set_clipboard_text(const std::string& text) {
+        (void)text;
+        return false;
+    }
     // Next pending event, or false when the queue is empty.
     virtual bool poll_event(InputEvent& ev) = 0;
     // Whether the window is the active application (ticks run only then).

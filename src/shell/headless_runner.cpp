@@ -92,7 +92,7 @@ int run_headless(const HeadlessOptions& options) {
         eo.headless = true;
         eo.soundfont = options.soundfont;
         Engine engine(platform, eo);
-        platform.open_window("Lanterne ぷらす Voice", 640, 480);
+        platform.open_window(kWindowTitle, 640, 480);
         const bool started = engine.start_up();
         audio::WaveFileWriter sound;
         if (!audio_file.empty()) {

@@ -132,6 +132,12 @@ int menu_command(const std::string& name) {
         {"version", game::cmd::Version},
         {"skip", game::cmd::SkipRead},
         {"title", game::cmd::ReturnToTitle},
+        {"quicksave", game::cmd::QuickSave},
+        {"quickload", game::cmd::QuickLoad},
+        {"screenshot", game::cmd::Screenshot},
+        {"clipboard", game::cmd::TextToClipboard},
+        {"stdout", game::cmd::TextToStdout},
+        {"auto", game::cmd::AutoAdvance},
     };
     for (const auto& [n, c] : names)
         if (name == n) return c;

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "LantrnVo: no display: %s\n", error.c_str());
         return 1;
     }
-    if (!platform->open_window("Lanterne ぷらす Voice", 640, 480)) return 0;
+    if (!platform->open_window(lv::kWindowTitle, 640, 480)) return 0;
     int code = 0;
     {
         lv::EngineOptions eo;

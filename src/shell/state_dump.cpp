@@ -173,6 +173,14 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     }
     j.end_object();
 
+    j.key("comfort").begin_object();
+    j.field("auto_advance_speed", e.comfort.auto_advance_speed)
+        .field("copy_text_to_clipboard", e.comfort.copy_text_to_clipboard)
+        .field("print_text", e.comfort.print_text)
+        .field("line_breaking", e.comfort.line_breaking_rule);
+    j.end_object();
+    j.field("screenshot", e.last_screenshot());
+
     j.key("not_available").begin_array();
     for (const auto& op : e.unavailable()) j.value(op);
     j.end_array();
@@ -190,6 +198,9 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
         j.field("fullscreen", headless->fullscreen());
         j.field("presents", headless->presents());
         j.field("window_title", headless->title());
+        j.key("clipboard").begin_array();
+        for (const std::string& text : headless->clipboard()) j.value(text);
+        j.end_array();
         j.key("opened_urls").begin_array();
         for (const std::string& url : headless->opened_urls()) j.value(url);
         j.end_array();

@@ -8,6 +8,7 @@
 
 #include "graphics/surface.h"
 #include "text/glyph_blender.h"
+#include "text/line_breaking.h"
 
 namespace lv::text {
 namespace {
@@ -197,7 +198,9 @@ uint32_t TextRenderer::layout(int x, int y, int width, int height, std::string_v
         if (!draw_every && m > count) return static_cast<uint32_t>(offset);
         const CharCode c = char_code(text, offset);
         const TextExtent extent = text_extent(c.code);
-        if (px + extent.cx > right) {
+        if (px + extent.cx > right ||
+            (line_breaking_ && px > x &&
+             moves_down_with_next(text, offset, c.code, px, extent.cx, right))) {
             px = x;
             py += extent.cy + line_spacing_;
             if (py + extent.cy > bottom) return static_cast<uint32_t>(offset);
@@ -211,6 +214,20 @@ uint32_t TextRenderer::layout(int x, int y, int width, int height, std::string_v
         }
         if (offset >= length) return static_cast<uint32_t>(length + 1);
     }
+}
+
+bool TextRenderer::moves_down_with_next(std::string_view text, size_t offset, uint32_t code,
+                                        int64_t px, int64_t advance, int64_t right) {
+    const size_t after = offset + char_code(text, offset).length;
+    if (after >= text.size() || text[after] == '\n') return false;
+    const CharCode next = char_code(text, after);
+    const int64_t next_x = px + advance + char_spacing_;
+    if (next_x + text_extent(next.code).cx <= right) return false;  // the next one fits
+    const auto next_ch = code_points_.to_unicode(next.code);
+    if (!next_ch || !keeps_off_line_start(*next_ch)) return false;
+    // Two in a row ("。」"): moving the first would only put it at the start instead.
+    const auto ch = code_points_.to_unicode(code);
+    return !(ch && keeps_off_line_start(*ch));
 }
 
 uint32_t TextRenderer::draw_text(int x, int y, int width, int height, std::string_view text) {

@@ -60,6 +60,11 @@ class TextRenderer {
     void set_char_spacing(int pixels) { char_spacing_ = pixels; }
     int char_spacing() const { return char_spacing_; }
     void set_line_spacing(int pixels) { line_spacing_ = pixels; }
+    // The line-breaking option (off by default, the original layout): a character that
+    // must not start a line (line_breaking.h) takes the last character of the line
+    // before it down with it.
+    void set_line_breaking(bool on) { line_breaking_ = on; }
+    bool line_breaking() const { return line_breaking_; }
     int line_spacing() const { return line_spacing_; }
 
     // The glyph cache is on by default; it never changes what is drawn.
@@ -113,6 +118,11 @@ class TextRenderer {
     uint32_t layout(int x, int y, int width, int height, std::string_view text, int count,
                     bool redraw_all);
     void draw_char(int64_t x, int64_t y, uint32_t code);
+    // With line breaking on: whether the character at `offset`, placed at `px` (not the
+    // line's start) with `advance`, must go down to the next line because the character
+    // after it would start that line and may not.
+    bool moves_down_with_next(std::string_view text, size_t offset, uint32_t code, int64_t px,
+                              int64_t advance, int64_t right);
 
     std::vector<FontSlot> slots_;
     size_t current_slot_ = 0;  // 1-based position in slots_; 0 = none
@@ -120,6 +130,7 @@ class TextRenderer {
     int glyph_format_ = kGray8Bitmap;
     int char_spacing_ = 0;
     int line_spacing_ = 10;
+    bool line_breaking_ = false;
     bool cache_enabled_ = true;
     GlyphCache glyph_cache_;
     GlyphBitmap scratch_;

@@ -695,5 +695,71 @@ TEST(SettingsDialog, NothingAfterTheEndAndNothingOnAnotherPage) {
     EXPECT_EQ(e.voice_db, 0);
 }
 
+// The comfort page ("拡張") is the last tab, after the pad page when there is one. It works
+// on a copy of the comfort options: OK hands the copy to the engine, cancel drops it, and
+// the settings block (what goes to sys_.dat) is the same as without it.
+TEST(SettingsDialog, ComfortPageHandsItsOptionsOverOnlyAtOk) {
+    struct Case {
+        const char* name;
+        bool pad_page;
+        int close;
+    };
+    for (const Case c : {Case{"no pad page, OK", false, kIdOk}, Case{"pad page, OK", true, kIdOk},
+                         Case{"cancel", false, kIdCancel}}) {
+        SCOPED_TRACE(c.name);
+        FakeEngine e;
+        e.live.pad_enabled = c.pad_page ? 1 : 0;
+        e.saved = e.live;
+        FakeEngine plain;  // the same dialog without the comfort page
+        plain.live = e.live;
+        plain.saved = e.saved;
+        persist::ComfortSettings comfort;
+        comfort.auto_advance_speed = 3;
+        comfort.print_text = true;
+        std::vector<persist::ComfortSettings> handed;
+        SettingsHooks h = e.hooks();
+        h.set_comfort = [&handed](const persist::ComfortSettings& s) { handed.push_back(s); };
+        SettingsDialog d(e.live, e.saved, std::move(h), &comfort);
+        SettingsDialog without(plain.live, plain.saved, plain.hooks());
+
+        const int comfort_tab = c.pad_page ? 5 : 4;
+        ASSERT_EQ(d.view().tabs.size(), static_cast<size_t>(comfort_tab + 1));
+        EXPECT_EQ(d.view().tabs.back(), "拡張");
+        EXPECT_EQ(without.view().tabs.size(), static_cast<size_t>(comfort_tab));
+        run(d, {tab(comfort_tab)});
+        EXPECT_EQ(d.page(), kComfortPage);
+        const auto value = [&d](int control) {
+            for (const auto& v : d.view().controls)
+                if (v.id == control) return v.value;
+            return -1;
+        };
+        EXPECT_EQ(value(id::kAutoAdvanceSpeed), 3);
+        EXPECT_EQ(value(id::kTextToStdout), 1);
+        EXPECT_EQ(value(id::kTextToClipboard), 0);
+        EXPECT_EQ(value(id::kLineBreaking), 0);
+        // A value beyond the slider is kept within it; a page change keeps the copy.
+        run(d, {set(id::kAutoAdvanceSpeed, 42), set(id::kTextToClipboard, 1),
+                set(id::kTextToStdout, 0), set(id::kLineBreaking, 1), tab(kBasePage),
+                tab(comfort_tab)});
+        EXPECT_EQ(value(id::kAutoAdvanceSpeed), 10);
+        run(d, {press(c.close)});
+        run(without, {press(c.close)});
+        EXPECT_EQ(comfort.auto_advance_speed, 3);  // the engine's own copy is the engine's
+        if (c.close == kIdOk) {
+            ASSERT_EQ(handed.size(), 1u);
+            persist::ComfortSettings expected;
+            expected.auto_advance_speed = 10;
+            expected.copy_text_to_clipboard = true;
+            expected.print_text = false;
+            expected.line_breaking_rule = true;
+            EXPECT_EQ(handed[0], expected);
+        } else {
+            EXPECT_TRUE(handed.empty());
+        }
+        EXPECT_EQ(persist::serialize_settings(e.saved), persist::serialize_settings(plain.saved));
+        EXPECT_EQ(e.live, plain.live);
+    }
+}
+
 }  // namespace
 }  // namespace lv::dialogs

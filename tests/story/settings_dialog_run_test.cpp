@@ -87,7 +87,8 @@ TEST(SettingsDialogRun, OkChangesTheNextMessageAndSysDat) {
 
     const std::string open = state_at(dir, kOpen + 1);
     EXPECT_TRUE(contains(open, R"("title":"設定")")) << open;
-    EXPECT_TRUE(contains(open, R"("tabs":["基本","サウンド","セーブロード","DirectX"])")) << open;
+    EXPECT_TRUE(contains(open, R"("tabs":["基本","サウンド","セーブロード","DirectX","拡張"])"))
+        << open;
     // The voice sample is selected while the dialog is open, then played by its button.
     EXPECT_EQ(json_int(open, "voice_entry"), 2);
     const std::string sound_page = state_at(dir, kOpen + 2);

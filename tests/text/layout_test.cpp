@@ -120,6 +120,49 @@ TEST_F(Layout, OffsetsAndWrapPoints) {
     }
 }
 
+// Line breaking on: a character kept off the line start takes the one before it down; off
+// (the default) keeps the original wrap. Areas three full-width cells wide.
+TEST_F(Layout, LineBreakingKeepsClosingMarksOffTheLineStart) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> off, on;
+        int count = -1;  // -1: draw_text; else draw_text_upto drawing only that character
+    };
+    const Case cases[] = {
+        {"full stop", "あいう。", {"###", "#.."}, {"##.", "##."}},
+        {"comma", "あいう、え", {"###", "##."}, {"##.", "###"}},
+        {"closing bracket", "あいう」", {"###", "#.."}, {"##.", "##."}},
+        {"small tsu", "あいうっ", {"###", "#.."}, {"##.", "##."}},
+        {"small katakana", "アイウャ", {"###", "#.."}, {"##.", "##."}},
+        {"long vowel mark", "アイウー", {"###", "#.."}, {"##.", "##."}},
+        {"an ordinary character wraps alone", "あいうえ", {"###", "#.."}, {"###", "#.."}},
+        {"a mark that fits stays", "あい。う", {"###", "#.."}, {"###", "#.."}},
+        {"two marks in a row: the first stays", "あい。」", {"###", "#.."}, {"###", "#.."}},
+        {"a line feed after it ends the line anyway", "あいう\n。", {"###", "#.."}, {"###", "#.."}},
+        {"typing: the moved character is drawn where it ends",
+         "あいう。",
+         {"..#", "..."},
+         {"...", "#.."},
+         3},
+    };
+    for (const Case& c : cases) {
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (on ? " (on)" : " (off)"));
+            surface.create(640, 480);
+            r.set_line_breaking(on);
+            const std::string text = sjis(c.text);
+            const int width = 3 * full, height = 2 * kLine - 10;
+            if (c.count < 0)
+                r.draw_text(kX, kY, width, height, text);
+            else
+                r.draw_text_upto(kX, kY, width, height, text, c.count, false);
+            EXPECT_EQ(grid(3, 2), on ? c.on : c.off);
+        }
+    }
+    r.set_line_breaking(false);
+}
+
 TEST_F(Layout, TwoByteCharacterIsNeverSplit) {
     // "a" fits, "あ" does not: the wrap comes before the lead byte.
     const std::string text = "a" + sjis("あ");

@@ -98,6 +98,12 @@ bool HeadlessPlatform::open_window(const std::string& title, int width, int heig
     return true;
 }
 
+bool HeadlessPlatform::set_clipboard_text(const std::string& text) {
+    clipboard_.push_back(text);
+    if (clipboard_.size() > kClipboardKept) clipboard_.pop_front();
+    return true;
+}
+
 bool HeadlessPlatform::poll_event(InputEvent& ev) {
     if (events_.empty()) {
         run_tool_window();

@@ -43,6 +43,8 @@ class HeadlessPlatform : public Platform {
     // Window
     bool open_window(const std::string& title, int width, int height) override;
     void close_window() override {}
+    void set_title(const std::string& title) override { title_ = title; }
+    bool set_clipboard_text(const std::string& text) override;
     bool poll_event(InputEvent& ev) override;
     bool poll_pad_event(InputEvent& ev) override;
     bool active() override { return true; }
@@ -87,6 +89,9 @@ class HeadlessPlatform : public Platform {
     int window_height() const { return win_h_; }
     uint64_t presents() const { return presents_; }
     const std::string& title() const { return title_; }
+    // What was put on the clipboard, oldest first (the last kClipboardKept texts).
+    static constexpr size_t kClipboardKept = 1000;
+    const std::deque<std::string>& clipboard() const { return clipboard_; }
     bool cursor_shown() const { return cursor_shown_; }
     int cursor_x() const { return cursor_x_; }
     int cursor_y() const { return cursor_y_; }
@@ -124,6 +129,7 @@ class HeadlessPlatform : public Platform {
     uint64_t tool_timer_us_ = 0;  // when the tool window's frame() ran last
 
     std::string title_;
+    std::deque<std::string> clipboard_;
     std::vector<uint32_t> window_;
     int win_w_ = 0, win_h_ = 0;
     uint64_t presents_ = 0;

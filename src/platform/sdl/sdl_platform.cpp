@@ -65,6 +65,14 @@ class SdlPlatform final : public Platform {
 
     void close_window() override { shutdown_window(); }
 
+    void set_title(const std::string& title) override {
+        if (window_.window()) SDL_SetWindowTitle(window_.window(), title.c_str());
+    }
+
+    bool set_clipboard_text(const std::string& text) override {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    }
+
     bool poll_event(InputEvent& out) override {
         SDL_Event e;
         // Between ticks: the tool window's actions reach its model now.

@@ -1,0 +1,67 @@
+// Screenshots (F11): the picture the window shows, as a PNG named after the local date
+// and time in the screenshots folder of the game, and a notice in the window's title.
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/engine.h"
+#include "graphics/png_io.h"
+
+namespace lv {
+
+namespace {
+
+constexpr const char* kFolder = "screenshots";
+constexpr uint64_t kNoticeUs = 2'000'000;
+
+// "screenshots/LantrnVo-20261216-213005.png", or "...-2.png" and on when taken within
+// the same second.
+std::string free_name() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = std::string(kFolder) + "/LantrnVo-" + stamp;
+    std::error_code ec;
+    std::string name = base + ".png";
+    for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
+        name = base + "-" + std::to_string(n) + ".png";
+    return name;
+}
+
+}  // namespace
+
+void Engine::take_screenshot() {
+    const graphics::Surface& shown = display.shown();
+    const graphics::Surface& picture = shown.empty() ? screen : shown;
+    if (picture.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(kFolder, ec);
+    const std::string name = free_name();
+    // The window has no transparency: every pixel is saved opaque.
+    std::vector<uint32_t> pixels(picture.pixels(), picture.pixels() + picture.pixel_count());
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    std::string error;
+    if (!graphics::write_png(name, pixels.data(), picture.width(), picture.height(), &error)) {
+        message_box("スクリーンショットを保存できませんでした\n" + name + "\n" + error);
+        return;
+    }
+    last_screenshot_ = name;
+    show_title_notice(name + " を保存しました");
+}
+
+void Engine::show_title_notice(const std::string& notice) {
+    platform.set_title(std::string(kWindowTitle) + " — " + notice);
+    title_notice_until_us_ = platform.now_us() + kNoticeUs;
+    if (title_notice_until_us_ == 0) title_notice_until_us_ = 1;
+}
+
+void Engine::end_title_notice() {
+    if (title_notice_until_us_ == 0 || platform.now_us() < title_notice_until_us_) return;
+    title_notice_until_us_ = 0;
+    platform.set_title(kWindowTitle);
+}
+
+}  // namespace lv

@@ -220,7 +220,7 @@ TEST(Backlog, ScrollsByEntryAndByPageWithinTheLog) {
         if (w.starts_with("wheel")) run.wheel(std::stoi(w.substr(5)));
         ASSERT_TRUE(b.open) << w;
         EXPECT_EQ(b.top, s.expected_top) << w;
-        EXPECT_EQ(b.rows.size() > 0, true);
+        EXPECT_LE(static_cast<size_t>(b.top) + b.rows.size(), 30u) << w;
     }
     // Down to the newest, then one step past it closes.
     run.wheel(-(last - 2));

@@ -38,7 +38,14 @@ void draw(Engine& e) {
     BacklogState& b = e.backlog;
     const auto items = items_of(e);
     e.text.select_font(kMessageFont);
-    b.rows = scene::draw_backlog(e.screen, b.saved, e.text, items, b.heights, b.top, area_of(e),
+    // Behind the entries the composed picture without the message window, which would
+    // only crowd them.
+    const graphics::Surface* frame = e.compositor.current_surface();
+    const graphics::Surface& background =
+        frame && frame->width() == e.screen.width() && frame->height() == e.screen.height()
+            ? *frame
+            : b.saved;
+    b.rows = scene::draw_backlog(e.screen, background, e.text, items, b.heights, b.top, area_of(e),
                                  b.hovered);
     e.text.select_font(e.font_slot);
     e.present_screen();

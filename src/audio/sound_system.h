@@ -118,6 +118,8 @@ class SoundSystem {
     bool play_voice();
     void stop_voice();
     int current_voice_number() const;
+    // An entry is selected for the voice channel (play_voice has something to play).
+    bool voice_selected() const { return extra_row_ != 0 || voice_.current_entry() >= 1; }
     bool play_se(std::string_view name);
     void stop_se();
     void set_voice_volume(int decibels);

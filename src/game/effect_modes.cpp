@@ -35,8 +35,7 @@ bool transition(Engine& e) {
     const int k = e.next_transition != 0 ? e.next_transition - 1 : e.settings.effect_speed;
     int step = transition_step(k);
     // Only the player's own speed can be cut short.
-    if (e.next_transition == 0 && (e.confirm_pressed() || (e.skip_read && e.line_read)))
-        step = kFullLevel;
+    if (e.next_transition == 0 && (e.confirm_pressed() || skipping(e))) step = kFullLevel;
     e.mode_counter += step;
     if (e.mode_counter < 255) {
         e.compositor.crossfade_step(e.screen, e.mode_counter);
@@ -81,7 +80,7 @@ bool eye_catch(Engine& e) {
 
 bool screen_shake(Engine& e) {
     mode_status(e, "画面を揺らす実行");
-    if (e.skip_read && e.line_read) {
+    if (skipping(e)) {
         e.present_screen();
         e.shake_axis = 0;
         game::dispatch_next(e);

@@ -11,9 +11,12 @@
 
 #include "dialogs/debug_window.h"
 #include "dialogs/save_load_dialog.h"
+#include "game/backlog_state.h"
 #include "game/content_tables.h"
 #include "game/engine_base.h"
 #include "game/frame_timer.h"
+#include "game/held_skip.h"
+#include "game/message_log.h"
 #include "graphics/animation_player.h"
 #include "graphics/anime_archive.h"
 #include "persist/save_file.h"
@@ -88,6 +91,13 @@ class Engine : public EngineBase {
     void toggle_skip_read();
     void toggle_window_hidden();
     void toggle_display();
+    // Auto-advance: the click wait goes on by itself (see auto_advance.h). Every change
+    // goes through set_auto_advance, the one place that keeps the menu's check mark.
+    void toggle_auto_advance() { set_auto_advance(!auto_advance); }
+    void set_auto_advance(bool on);
+    // A new game or a loaded one: the backlog goes without restoring anything, auto-advance
+    // stops.
+    void reset_comforts();
     // The window has been destroyed: the message loop ends after this tick.
     bool quit_requested() const { return quit_requested_; }
     void request_quit();
@@ -145,6 +155,19 @@ class Engine : public EngineBase {
     bool window_hidden = false;
     int32_t shake_axis = 0;
 
+    // --- comforts the original lacks: runtime state only, never saved ---
+    // The backlog screen over a click wait.
+    game::BacklogState backlog;
+    bool auto_advance = false;
+    // Ticks the click wait has waited on its own since the message (or its voice) ended.
+    int32_t auto_wait_ticks = 0;
+    // The current message's voice was started.
+    bool line_voiced = false;
+    // Ctrl held: every text passes as read text does while skipping.
+    bool skip_all = false;
+    game::HeldSkip held_skip;
+    // --- end comforts ---
+
     game::FrameTimer frame_timer;
     uint64_t ticks = 0;
 
@@ -192,7 +215,7 @@ class Engine : public EngineBase {
     std::vector<std::pair<std::string, std::string>> seen_pictures;  // Shift-JIS
     std::string speaker_name;                                        // Shift-JIS
     std::string message_text;                                        // Shift-JIS
-    std::vector<std::string> message_log;                            // Shift-JIS
+    game::MessageLog message_log;
     std::vector<ChoiceEntry> choice_list;
 
     // --- script interpreter ---

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "game/backlog.h"
 #include "game/dispatcher.h"
 #include "game/engine.h"
 #include "game/story_content.h"
@@ -163,6 +164,7 @@ void Engine::reset_game_state() {
     text_position = 0;
     skip_read = false;
     message_log.clear();
+    reset_comforts();
     mode_id = 0;
     window_hidden = false;
     shake_axis = 0;

@@ -86,6 +86,12 @@ void stop_skipping(Engine& e) {
     e.menu.check(game::cmd::SkipRead, false);
 }
 
+void stop_at_decision(Engine& e) {
+    e.set_auto_advance(false);
+    e.held_skip.block();
+    e.skip_all = false;
+}
+
 void mode_status(Engine& e, std::string_view utf8_text) {
     if (!e.debug.debug_window) return;
     e.set_debug_status(persist::utf8_to_sjis(utf8_text).value_or(std::string()));

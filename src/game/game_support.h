@@ -55,6 +55,14 @@ std::string_view shown_name(std::string_view speaker);
 void draw_speaker_name(Engine& e);
 // Skipping stops because unread text was reached: the key latches stay as they are.
 void stop_skipping(Engine& e);
+// Text passes without waiting now: read text while read-text skipping is on, or any text
+// while Ctrl is held.
+inline bool skipping(const Engine& e) {
+    return (e.skip_read && e.line_read) || e.skip_all;
+}
+// A choice or a map is reached: the comforts that go on by themselves stop there (held
+// Ctrl skips again only once it has been let go).
+void stop_at_decision(Engine& e);
 // Writes a mode's debug text (UTF-8 here) while the debug window is on.
 void mode_status(Engine& e, std::string_view utf8_text);
 

@@ -22,7 +22,7 @@ void present_whole(Engine& e) {
 void replay_voice(Engine& e) {
     if (!e.text_window_flag) return;
     if (!e.speaker_name.empty()) {
-        if (e.skip_read && e.line_read) return;
+        if (skipping(e)) return;
         if (e.force_voice || !e.content.is_no_replay(e.speaker_name)) e.sound.play_voice();
     } else if (e.force_voice) {
         e.sound.play_voice();
@@ -114,7 +114,7 @@ bool text_redraw_after_load(Engine& e) {
     if (!e.line_read && e.skip_read) stop_skipping(e);
     ++e.mode_counter;
     int speed = e.settings.message_speed;
-    if (e.confirm_pressed() || (e.skip_read && e.line_read)) speed = 0;
+    if (e.confirm_pressed() || skipping(e)) speed = 0;
     if (!e.text_window_flag) {
         e.install(game::instruction_table()[script::op::ClickWait]);
         return false;

@@ -79,6 +79,7 @@ bool map_entry(Engine& e) {
     e.menu.enable(game::cmd::Save, true);
     e.skip_read = false;
     e.menu.check(game::cmd::SkipRead, false);
+    stop_at_decision(e);
     e.menu.enable(game::cmd::SkipRead, false);
     e.menu.enable(game::cmd::HideWindow, true);
     return false;

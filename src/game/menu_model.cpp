@@ -16,11 +16,9 @@ MenuModel::MenuModel() {
                        item(cmd::ReturnToTitle, "タイトルに戻る(&T)", "Ctrl+T"),
                        item(cmd::NewGame, "最初からはじめる(&N)", "Ctrl+N"), separator(),
                        item(cmd::Exit, "終了(&X)", "Ctrl+X")}});
-    // Auto-advance stays grayed until the mode that obeys it is there.
-    platform::MenuItemView auto_advance = item(cmd::AutoAdvance, "オート(&A)");
-    auto_advance.enabled = false;
     menus_.push_back({"表示(&V)",
-                      {auto_advance, separator(), item(cmd::QuickSave, "クイックセーブ(&Q)", "F5"),
+                      {item(cmd::AutoAdvance, "オート(&A)"), separator(),
+                       item(cmd::QuickSave, "クイックセーブ(&Q)", "F5"),
                        item(cmd::QuickLoad, "クイックロード(&W)", "F9"), separator(),
                        item(cmd::Screenshot, "スクリーンショット(&P)", "F11"), separator(),
                        item(cmd::TextToClipboard, "テキストをクリップボードへ(&C)"),

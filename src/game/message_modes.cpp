@@ -1,4 +1,6 @@
 // The message display (text coming into view) and the click wait that normally follows.
+#include "game/auto_advance.h"
+#include "game/backlog.h"
 #include "game/dispatcher.h"
 #include "game/game_support.h"
 #include "game/story_modes.h"
@@ -22,6 +24,8 @@ void continue_from_click(Engine& e) {
     use_font(e, kMessageFont);
     e.font_slot = kMessageFont;
     e.sound.stop_se();
+    e.auto_wait_ticks = 0;
+    e.line_voiced = false;
 }
 
 }  // namespace
@@ -68,7 +72,7 @@ bool message_display(Engine& e) {
         e.toggle_window_hidden();
         return true;
     }
-    if (e.skip_read && e.line_read) speed = 0;
+    if (skipping(e)) speed = 0;
 
     const platform::Rect window = e.compositor.overlay().window_rect();
     if (write_message(e, speed)) game::dispatch_next(e);
@@ -86,9 +90,16 @@ bool click_wait(Engine& e) {
         game::dispatch_next(e);
         return false;
     }
+    // The wheel turned up or Page Up: the backlog opens over the screen as the last tick
+    // left it, and the wait goes on where it was when it closes.
+    if (!skipping(e) && (e.keys.take_wheel() > 0 || e.keys.key_pressed(platform::vk::Prior)) &&
+        open_backlog(e)) {
+        e.set_auto_advance(false);
+        return true;
+    }
     present_rect(e, e.compositor.draw_click_icon(e.screen));
     present_date(e, true);
-    if (e.skip_read && e.line_read) {
+    if (skipping(e)) {
         continue_from_click(e);
         return false;
     }
@@ -96,6 +107,8 @@ bool click_wait(Engine& e) {
         continue_from_click(e);
     } else if (e.cancel_pressed()) {
         e.toggle_window_hidden();
+    } else if (e.auto_advance && auto_advance_due(e)) {
+        continue_from_click(e);
     }
     return true;
 }

@@ -155,6 +155,7 @@ bool op_wait_choice(Engine& e) {
     e.mode_id = script::op::WaitChoice;
     // Skipping never passes a choice, not even one the script skips.
     if (e.skip_read) game::stop_skipping(e);
+    game::stop_at_decision(e);
     if (!e.execute_flag) return continue_script(e);
     e.current_mode = game::choice;
     e.mode_counter = 0;
@@ -285,7 +286,8 @@ bool op_text(Engine& e) {
     e.text_window_flag = true;
 
     SpokenLine line = split_speaker(e.content, text);
-    e.message_log.push_back(log_entry(line));
+    game::MessageLogEntry logged;
+    logged.text = log_entry(line);
     e.hook_message(line.speaker.empty() ? std::string() : std::string(shown_name(line.speaker)),
                    line.message);
     e.speaker_name = std::move(line.speaker);
@@ -293,17 +295,22 @@ bool op_text(Engine& e) {
 
     e.text_position = 0;
     e.mode_counter = 0;
+    e.auto_wait_ticks = 0;
+    e.line_voiced = false;
     e.compositor.show_frame(e.screen);
     e.compositor.draw_message_window(e.screen, e.speaker_name);
 
-    const bool skipped = e.skip_read && e.line_read;
-    if (!e.speaker_name.empty()) {
-        game::draw_speaker_name(e);
-        if (!skipped && (e.force_voice || !e.content.is_unvoiced(e.speaker_name)))
-            e.sound.play_voice();
-    } else if (e.force_voice && !skipped) {
-        e.sound.play_voice();
+    const bool skipped = game::skipping(e);
+    const bool voiced = e.speaker_name.empty()
+                            ? e.force_voice
+                            : e.force_voice || !e.content.is_unvoiced(e.speaker_name);
+    if (!e.speaker_name.empty()) game::draw_speaker_name(e);
+    if (voiced) {
+        // The backlog can play it again, also when skipping kept it silent here.
+        if (e.sound.voice_selected()) logged.voice = e.sound.current_voice_number();
+        if (!skipped) e.line_voiced = e.sound.play_voice();
     }
+    e.message_log.add(std::move(logged));
 
     if (e.shake_axis != 0) {
         e.menu.enable(game::cmd::Save, false);

@@ -80,6 +80,7 @@ void Engine::restore(const persist::SaveData& d) {
     menu.enable(game::cmd::HideWindow, false);
     menu.enable(game::cmd::Save, false);
     message_log.clear();
+    reset_comforts();
 
     mode_id = d.mode_id;
     force_voice = d.force_voice;

@@ -41,7 +41,7 @@ bool op_se(Engine& e) {
     std::string name;
     if (!read_byte_and_text(e, name)) return true;
     // Effects of text that is being skipped are not heard.
-    if (e.execute_flag && !(e.skip_read && e.line_read)) e.sound.play_se(name);
+    if (e.execute_flag && !skipping(e)) e.sound.play_se(name);
     continue_script(e);
     write_debug_text(e, script::op::Se);
     return false;

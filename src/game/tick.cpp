@@ -1,4 +1,5 @@
 // The engine tick and the input predicates every mode shares.
+#include "game/backlog.h"
 #include "game/engine.h"
 
 namespace lv {
@@ -17,6 +18,7 @@ void Engine::tick() {
     if (cursor_change < 0) platform.show_cursor(false);
     if (display.update_menu_bar(keys.cursor_x(), keys.cursor_y())) redraw();
     pad.update();
+    skip_all = held_skip.update(keys.key_down(platform::vk::Control));
 
     // 2. Pad shortcuts post their menu command and take the whole tick; the window
     // procedure refuses a command that is grayed now.
@@ -45,6 +47,13 @@ void Engine::tick() {
             menu.check(game::cmd::HideWindow, false);
             redraw();
         }
+        frame_timer.wait();
+        return;
+    }
+
+    // The open backlog stands in for the mode: the game waits under it.
+    if (backlog.open) {
+        game::backlog_tick(*this);
         frame_timer.wait();
         return;
     }

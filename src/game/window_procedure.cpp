@@ -1,4 +1,5 @@
 // Window events and menu commands: what the main window does between ticks.
+#include "game/backlog.h"
 #include "game/dispatcher.h"
 #include "game/engine.h"
 
@@ -40,6 +41,8 @@ int accelerator(int key, bool ctrl, bool alt) {
 void Engine::on_event(const InputEvent& ev) {
     switch (ev.type) {
         case InputEvent::Type::KeyDown: {
+            // Another key with Ctrl is an accelerator or a slip: held Ctrl does not skip.
+            if (ev.vk != vk::Control && (live_ctrl_ || ev.ctrl)) held_skip.block();
             if (ev.vk == vk::Control) live_ctrl_ = true;
             if (ev.vk == vk::Menu) live_alt_ = true;
             keys.on_key(ev.vk, true);
@@ -47,9 +50,12 @@ void Engine::on_event(const InputEvent& ev) {
                 on_command(command);
                 break;
             }
+            // Any key stops auto-advance; the key still does what it does.
+            set_auto_advance(false);
             if (ev.vk == vk::Return || ev.vk == vk::Space) stop_skip_read();
             if (ev.vk == vk::Shift) keys.queue_click();
-            if (ev.vk == vk::Escape || ev.vk == vk::F12) on_close_request();
+            // Escape closes an open backlog (on its tick), not the program.
+            if ((ev.vk == vk::Escape && !backlog.open) || ev.vk == vk::F12) on_close_request();
             break;
         }
         case InputEvent::Type::KeyUp:
@@ -63,7 +69,11 @@ void Engine::on_event(const InputEvent& ev) {
         case InputEvent::Type::MouseDown:
             keys.on_cursor(ev.x, ev.y);
             keys.on_key(ev.vk, true);
+            set_auto_advance(false);
             stop_skip_read();
+            break;
+        case InputEvent::Type::MouseWheel:
+            keys.on_wheel(ev.value);
             break;
         case InputEvent::Type::MouseUp:
             keys.on_cursor(ev.x, ev.y);
@@ -83,9 +93,12 @@ void Engine::on_event(const InputEvent& ev) {
         case InputEvent::Type::Command:
             on_command(ev.command);
             break;
+        case InputEvent::Type::PadButtonDown:
+            set_auto_advance(false);
+            pad.on_event(ev, platform, settings, saved_settings);
+            break;
         case InputEvent::Type::PadConnected:
         case InputEvent::Type::PadDisconnected:
-        case InputEvent::Type::PadButtonDown:
         case InputEvent::Type::PadButtonUp:
         case InputEvent::Type::PadAxis:
             pad.on_event(ev, platform, settings, saved_settings);
@@ -123,6 +136,8 @@ void Engine::on_command(int command) {
     if (command == game::cmd::DebugJump) return;
     if (!menu_command_allowed(command)) return;
     wake_cursor();
+    // Whatever the command does, it does to the game, not over the backlog.
+    if (command != game::cmd::FullScreen) game::close_backlog(*this);
     switch (command) {
         case game::cmd::NewGame:
             new_game();
@@ -172,7 +187,9 @@ void Engine::on_command(int command) {
             change_comfort_settings(next);
             break;
         }
-        // cmd::AutoAdvance: its item stays grayed until the auto-advance mode is built.
+        case game::cmd::AutoAdvance:
+            toggle_auto_advance();
+            break;
         default:
             break;
     }
@@ -184,6 +201,7 @@ void Engine::debug_jump(int index) {
     const auto& labels = script.labels();
     if (index >= static_cast<int>(labels.size())) return;
     const int32_t label = labels[static_cast<size_t>(index)].label;
+    game::close_backlog(*this);
     script.jump_to_position(label, 0);
     flags.set_map(label, 1);
     clear_screen_and_present();
@@ -221,6 +239,18 @@ void Engine::toggle_window_hidden() {
         window_hidden = true;
         menu.check(game::cmd::HideWindow, true);
     }
+}
+
+void Engine::set_auto_advance(bool on) {
+    auto_advance = on;
+    auto_wait_ticks = 0;
+    menu.check(game::cmd::AutoAdvance, on);
+}
+
+void Engine::reset_comforts() {
+    game::discard_backlog(*this);
+    set_auto_advance(false);
+    line_voiced = false;
 }
 
 }  // namespace lv

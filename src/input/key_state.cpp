@@ -1,5 +1,7 @@
 #include "input/key_state.h"
 
+#include <algorithm>
+
 namespace lv::input {
 
 namespace {
@@ -21,7 +23,22 @@ void KeyState::on_cursor(int x, int y) {
     live_y_ = y;
 }
 
+void KeyState::on_wheel(int steps) {
+    // Bounded so that a flood of events cannot overflow the sum.
+    constexpr int kMaxSteps = 1000;
+    live_wheel_ =
+        std::clamp(live_wheel_ + std::clamp(steps, -kMaxSteps, kMaxSteps), -kMaxSteps, kMaxSteps);
+}
+
+int KeyState::take_wheel() {
+    const int steps = wheel_;
+    wheel_ = 0;
+    return steps;
+}
+
 int KeyState::update() {
+    wheel_ = live_wheel_;
+    live_wheel_ = 0;
     prev_x_ = cursor_x_;
     prev_y_ = cursor_y_;
     cursor_x_ = live_x_;
@@ -88,6 +105,7 @@ bool KeyState::cursor_in(int x, int y, int width, int height) const {
 void KeyState::reset_key_edges() {
     pressed_.fill(1);
     released_.fill(0);
+    wheel_ = 0;
 }
 
 bool KeyState::wake_cursor() {

@@ -12,6 +12,8 @@ class KeyState {
     // Live input from the platform (between ticks).
     void on_key(int vk, bool down);
     void on_cursor(int x, int y);
+    // Wheel steps, positive up; they add up until the next snapshot.
+    void on_wheel(int steps);
 
     // Per-tick snapshot. Returns the cursor visibility change the caller must apply:
     // +1 show, -1 hide, 0 none.
@@ -23,6 +25,8 @@ class KeyState {
     int cursor_x() const { return cursor_x_; }
     int cursor_y() const { return cursor_y_; }
     bool cursor_in(int x, int y, int width, int height) const;
+    // The wheel steps of this tick (positive up); taking them leaves 0 for the tick.
+    int take_wheel();
 
     // Keys held now report no press until released.
     void reset_key_edges();
@@ -41,6 +45,8 @@ class KeyState {
     std::array<uint8_t, 256> state_{};      // snapshot: 0x80 = down
     std::array<uint8_t, 256> pressed_{};
     std::array<uint8_t, 256> released_{};
+    int live_wheel_ = 0;
+    int wheel_ = 0;
     int live_x_ = 0, live_y_ = 0;
     int cursor_x_ = 0, cursor_y_ = 0;
     int prev_x_ = 0, prev_y_ = 0;

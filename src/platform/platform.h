@@ -43,6 +43,8 @@ inline constexpr int Control = 0x11;
 inline constexpr int Menu = 0x12;  // Alt
 inline constexpr int Escape = 0x1B;
 inline constexpr int Space = 0x20;
+inline constexpr int Prior = 0x21;  // Page Up
+inline constexpr int Next = 0x22;   // Page Down
 inline constexpr int Left = 0x25;
 inline constexpr int Up = 0x26;
 inline constexpr int Right = 0x27;
@@ -73,6 +75,7 @@ struct InputEvent {
         PadConnected,     // pad: now in pads(); name (set by the headless script only)
         PadDisconnected,  // pad: gone from pads()
         Terminate,        // the system ends the program (SIGTERM, SIGINT, session end)
+        MouseWheel,       // value: steps, positive up (away from the player), negative down
     };
     Type type = Type::MouseMove;
     int vk = 0;

@@ -21,7 +21,7 @@ int key_code(const std::string& raw) {
         {"ESCAPE", vk::Escape}, {"SHIFT", vk::Shift},  {"CONTROL", vk::Control},
         {"CTRL", vk::Control},  {"ALT", vk::Menu},     {"UP", vk::Up},
         {"DOWN", vk::Down},     {"LEFT", vk::Left},    {"RIGHT", vk::Right},
-        {"BACK", vk::Back}};
+        {"BACK", vk::Back},     {"PAGEUP", vk::Prior}, {"PAGEDOWN", vk::Next}};
     if (auto it = named.find(name); it != named.end()) return it->second;
     if (name.size() == 1 &&
         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
@@ -253,6 +253,14 @@ bool parse_input_script(const std::string& text, ScriptedInput& out, std::string
             if (verb != "keyup") evs.push_back(key(InputEvent::Type::KeyDown, code));
             if (verb == "keyup") evs.push_back(key(InputEvent::Type::KeyUp, code));
             if (verb == "key") out.events[t + 1].push_back(key(InputEvent::Type::KeyUp, code));
+        } else if (verb == "wheel") {
+            long long n = 0;
+            if (w.size() != 3 || !to_int(w[2], n) || n == 0 || n < -1000 || n > 1000)
+                return fail("wheel needs N steps, -1000..1000 and not 0 (positive up)");
+            InputEvent e;
+            e.type = InputEvent::Type::MouseWheel;
+            e.value = static_cast<int>(n);
+            evs.push_back(e);
         } else if (verb == "pad") {
             if (!parse_pad_line(w, line, t, out, pads, fail)) return false;
         } else if (verb == "answer") {

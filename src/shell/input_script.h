@@ -5,6 +5,7 @@
 //   TICK move X Y
 //   TICK key NAME                   press, then release on the next tick
 //   TICK keydown NAME | keyup NAME
+//   TICK wheel N                    the mouse wheel turned N steps (positive up)
 //   TICK answer yes|no|ok           answers the next message box
 //   TICK menu ID|NAME               a menu command, as if picked from the menu bar
 //   TICK dialog select N | double N an entry of the open dialog's list (0-based)
@@ -70,7 +71,7 @@ void apply_dialog_action(const DialogAction& action, platform::Dialog& dialog);
 bool apply_debug_action(const DebugAction& action, platform::Dialog& window, std::string& error);
 
 // Virtual-key number of a key name (RETURN, SPACE, ESCAPE, SHIFT, CONTROL, ALT, UP,
-// DOWN, LEFT, RIGHT, F1..F12, A..Z, 0..9), or -1.
+// DOWN, LEFT, RIGHT, PAGEUP, PAGEDOWN, F1..F12, A..Z, 0..9), or -1.
 int key_code(const std::string& name);
 
 // Parses the file's text. On error returns false with "line N: what" in `error`.

@@ -107,8 +107,27 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     j.field("speaker_name", sjis_to_utf8_lossy(e.speaker_name));
     j.field("message_text", sjis_to_utf8_lossy(e.message_text));
     j.key("message_log").begin_array();
-    for (const auto& m : e.message_log) j.value(sjis_to_utf8_lossy(m));
+    for (const auto& m : e.message_log) j.value(sjis_to_utf8_lossy(m.text));
     j.end_array();
+    j.key("message_log_voices").begin_array();
+    for (const auto& m : e.message_log) {
+        if (m.voice)
+            j.value(*m.voice);
+        else
+            j.null();
+    }
+    j.end_array();
+    j.key("backlog").begin_object();
+    j.field("open", e.backlog.open)
+        .field("top", e.backlog.top)
+        .field("last_top", e.backlog.last_top)
+        .field("shown", e.backlog.rows.size())
+        .field("count", e.message_log.size())
+        .field("hovered", e.backlog.hovered);
+    j.end_object();
+    j.field("auto_advance", e.auto_advance);
+    j.field("auto_advance_speed", e.comfort.auto_advance_speed);
+    j.field("skip_all", e.skip_all);
     j.key("choice_list").begin_array();
     for (const auto& c : e.choice_list) j.value(sjis_to_utf8_lossy(c.text));
     j.end_array();

@@ -53,7 +53,7 @@ TEST(MenuModel, QuickItemsFollowSaveAndLoad) {
         EXPECT_EQ(m.allowed(cmd::QuickSave), s.quick_save);
         EXPECT_EQ(m.allowed(cmd::QuickLoad), s.quick_load);
     }
-    EXPECT_FALSE(m.allowed(cmd::AutoAdvance));  // grayed until its mode is there
+    EXPECT_TRUE(m.allowed(cmd::AutoAdvance));
     EXPECT_TRUE(m.allowed(cmd::Screenshot));
 }
 

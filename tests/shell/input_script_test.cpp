@@ -41,6 +41,18 @@ TEST(InputScript, EveryVerb) {
     EXPECT_EQ(in.answers[9][0], lv::platform::MessageBoxResult::Ok);
 }
 
+TEST(InputScript, WheelLinesCarryTheirStepsAndSign) {
+    ScriptedInput in;
+    std::string err;
+    ASSERT_TRUE(parse_input_script("3 wheel 2\n3 wheel -1\n4 wheel -1000\n", in, err)) << err;
+    ASSERT_EQ(in.events[3].size(), 2u);
+    EXPECT_EQ(in.events[3][0].type, Type::MouseWheel);
+    EXPECT_EQ(in.events[3][0].value, 2);
+    EXPECT_EQ(in.events[3][1].value, -1);
+    EXPECT_EQ(in.events[4][0].value, -1000);
+    EXPECT_FALSE(in.events.contains(5)) << "a turn has no release";
+}
+
 TEST(InputScript, DebugLinesKeepWhatIsTypedIntoTheWindow) {
     using lv::shell::DebugAction;
     ScriptedInput in;
@@ -93,10 +105,11 @@ TEST(InputScript, KeyNames) {
     struct Case {
         const char* name;
         int vk;
-    } cases[] = {{"RETURN", 0x0D},  {"SPACE", 0x20}, {"ESCAPE", 0x1B}, {"SHIFT", 0x10},
-                 {"CONTROL", 0x11}, {"UP", 0x26},    {"DOWN", 0x28},   {"LEFT", 0x25},
-                 {"RIGHT", 0x27},   {"F4", 0x73},    {"F12", 0x7B},    {"a", 'A'},
-                 {"Z", 'Z'},        {"F13", -1},     {"NOPE", -1},     {"", -1}};
+    } cases[] = {{"RETURN", 0x0D},  {"SPACE", 0x20},   {"ESCAPE", 0x1B}, {"SHIFT", 0x10},
+                 {"CONTROL", 0x11}, {"UP", 0x26},      {"DOWN", 0x28},   {"LEFT", 0x25},
+                 {"RIGHT", 0x27},   {"F4", 0x73},      {"F12", 0x7B},    {"a", 'A'},
+                 {"Z", 'Z'},        {"F13", -1},       {"NOPE", -1},     {"", -1},
+                 {"PAGEUP", 0x21},  {"pagedown", 0x22}};
     for (const auto& c : cases) EXPECT_EQ(lv::shell::key_code(c.name), c.vk) << c.name;
 }
 
@@ -124,7 +137,11 @@ TEST(InputScript, ErrorsNameTheLine) {
                  {"1 pad connect P\n2 pad axis 0", "line 2: pad axis needs X Y"},
                  {"1 pad connect P\n2 pad wiggle", "line 2: pad needs connect"},
                  {"1 pad connect P\n2 pad disconnect\n3 pad buttonup 1",
-                  "line 3: pad buttonup with no pad connected"}};
+                  "line 3: pad buttonup with no pad connected"},
+                 {"1 wheel", "line 1: wheel needs N steps"},
+                 {"1 wheel 0", "line 1: wheel needs N steps"},
+                 {"1 wheel up", "line 1: wheel needs N steps"},
+                 {"1 wheel 1001", "line 1: wheel needs N steps"}};
     for (const auto& c : cases) {
         ScriptedInput in;
         std::string err;

@@ -39,6 +39,10 @@ int vk_from_sdl(SDL_Keycode k) {
             return vk::Up;
         case SDLK_DOWN:
             return vk::Down;
+        case SDLK_PAGEUP:
+            return vk::Prior;
+        case SDLK_PAGEDOWN:
+            return vk::Next;
         default:
             return 0;
     }
@@ -105,6 +109,13 @@ void SdlEventQueue::translate(const SDL_Event& e, const SdlWindow& window, bool 
             ev.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
             ev.vk = e.button.button == SDL_BUTTON_LEFT ? vk::LButton : vk::RButton;
             window.to_picture(e.button.x, e.button.y, ev.x, ev.y);
+            push(ev);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (menu_has_mouse || e.wheel.y == 0) break;
+            ev.type = InputEvent::Type::MouseWheel;
+            ev.value = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             push(ev);
             break;
         }

@@ -10,3 +10,5 @@ export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$here/build-asan"
 ctest --output-on-failure -j"$(nproc)"
+# Five minutes of virtual play in one run: no leak under LeakSanitizer.
+bash "$here/scripts/soak.sh" 5 "$here/build-asan"

@@ -15,10 +15,10 @@
 # confirms or moves the text on.
 #
 # Fails (exit 1) when the run ends early or with a non-zero exit code, when the play did
-# not pass through every screen above, or when the resident memory rises more than
-# LV_SOAK_LIMIT_KIB (2048) above its value at the reference minute: minute 10, or for
-# runs of ten minutes or less minute 3 (the first round of the loop has been played
-# by then). Built with AddressSanitizer the memory is printed but not judged (the
+# not pass through every screen above, or when the resident memory after the reference
+# minute rises more than LV_SOAK_LIMIT_KIB (2048) above the highest it reached up to
+# it: minute 10, or minute 3 for runs of ten minutes or less (every screen has been
+# played by then). Built with AddressSanitizer the memory is printed but not judged (the
 # sanitizer's quarantine holds freed memory); LeakSanitizer judges leaks at the end
 # instead, with tests/lsan.supp for the system libraries' caches.
 set -euo pipefail
@@ -35,7 +35,7 @@ per_minute=1800  # ticks of 33.333 ms
 ticks=$((minutes * per_minute + 600))
 ref=10
 [ "$minutes" -gt 10 ] || ref=3
-[ "$minutes" -ge "$ref" ] || ref=1
+[ "$minutes" -gt "$ref" ] || ref=1
 
 work=$(mktemp -d)
 pid=
@@ -106,9 +106,10 @@ collect() {
   [ -n "$files" ] || return 0
   if [ "${1:-}" != all ]; then files=$(echo "$files" | sed '$d'); fi
   [ -n "$files" ] || return 0
-  (cd "$work/out" && for t in $files; do echo "state-$t.json"; done |
-    xargs grep -o -m1 -H '"mode_id":[0-9]*' | sed 's/^state-\([0-9]*\)\.json:"mode_id":/\1 /' |
-    sort -n >>"$modes" && for t in $files; do rm -f "state-$t.json"; done)
+  (cd "$work/out" && echo "$files" | sed 's/.*/state-&.json/' >../batch.txt &&
+    xargs grep -o -m1 -H '"mode_id":[0-9]*' <../batch.txt |
+    sed 's/^state-\([0-9]*\)\.json:"mode_id":/\1 /' | sort -n >>"$modes" &&
+    xargs rm -f <../batch.txt)
   newest=$(echo "$files" | tail -1)
 }
 
@@ -163,13 +164,16 @@ if [ "$asan" = yes ]; then
   echo "soak: AddressSanitizer build: memory not judged; LeakSanitizer found no leak" \
     "(it would have failed the exit code)"
 elif [ "$m" -gt "$ref" ]; then
-  base=${rss[$ref]}
-  peak=$base
-  for ((i = ref; i < m; i++)); do [ "${rss[$i]}" -le "$peak" ] || peak=${rss[$i]}; done
-  echo "soak: resident memory at minute $ref: $base KiB; highest after it: $peak KiB" \
-    "(+$((peak - base)) KiB, limit +$limit KiB)"
+  # The memory rises and falls by a few megabytes with what the screen of the moment
+  # holds, so highest is compared with highest: a leak lifts the later peaks.
+  base=0
+  for ((i = 1; i <= ref; i++)); do [ "${rss[$i]}" -le "$base" ] || base=${rss[$i]}; done
+  peak=0
+  for ((i = ref + 1; i < m; i++)); do [ "${rss[$i]}" -le "$peak" ] || peak=${rss[$i]}; done
+  echo "soak: highest resident memory up to minute $ref: $base KiB; after it: $peak KiB" \
+    "($((peak - base)) KiB more, limit $limit KiB)"
   if [ $((peak - base)) -gt "$limit" ]; then
-    echo "soak: the resident memory grew more than $limit KiB after minute $ref" >&2
+    echo "soak: the resident memory rose more than $limit KiB after minute $ref" >&2
     fail=1
   fi
 fi

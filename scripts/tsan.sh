@@ -28,7 +28,7 @@ for s in "${suites[@]}"; do
   targets+=("test_$s")
   # The suites of that folder's tests, as ctest knows them.
   for f in "$here"/tests/"$s"/*_test.cpp; do
-    regex+=($(grep -ohE '^TEST(_F|_P)?\(([A-Za-z0-9_]+)' "$f" | sed -E 's/.*\(//'))
+    mapfile -t -O "${#regex[@]}" regex < <(grep -ohE '^TEST(_F|_P)?\([A-Za-z0-9_]+' "$f" | sed -E 's/.*\(//')
   done
 done
 cmake --build "$build" -j"${LV_JOBS:-2}" --target "${targets[@]}"

@@ -171,7 +171,7 @@ elif [ "$m" -gt "$ref" ]; then
   peak=0
   for ((i = ref + 1; i < m; i++)); do [ "${rss[$i]}" -le "$peak" ] || peak=${rss[$i]}; done
   echo "soak: highest resident memory up to minute $ref: $base KiB; after it: $peak KiB" \
-    "($((peak - base)) KiB more, limit $limit KiB)"
+    "(a rise of $((peak - base)) KiB; at most $limit KiB)"
   if [ $((peak - base)) -gt "$limit" ]; then
     echo "soak: the resident memory rose more than $limit KiB after minute $ref" >&2
     fail=1

@@ -10,4 +10,7 @@ export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$here/build-asan"
 ctest --output-on-failure -j"$(nproc)"
+# Kills inside the writes of saves, sys_.dat and the update conversion: nothing lost.
 bash "$here/scripts/kill-saves.sh" 20 "$here/build-asan"
+# Five minutes of virtual play in one run: no leak under LeakSanitizer.
+bash "$here/scripts/soak.sh" 5 "$here/build-asan"

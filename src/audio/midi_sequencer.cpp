@@ -61,12 +61,21 @@ bool MidiSequencer::play() {
     stop_timer();  // a timer that was started but has not ticked yet
     rewind();
     if (!port_.open(MidiOutPort::kMidiMapper)) return false;
+    {
+        std::lock_guard guard(state_mutex_);
+        stopped_ = false;
+    }
     return start_timer(1);
 }
 
 void MidiSequencer::stop() {
     if (tracks_.empty()) return;
-    const bool was_playing = playing_.exchange(false);
+    bool was_playing;
+    {
+        std::lock_guard guard(state_mutex_);
+        stopped_ = true;
+        was_playing = playing_.exchange(false);
+    }
     // Also a timer that has not ticked yet (playing is only set by the first tick).
     const bool timer = timer_running();
     if (!was_playing && !timer) {
@@ -126,7 +135,8 @@ void MidiSequencer::timer_tick() {
         else
             stop();
     } else {
-        playing_.store(true);
+        std::lock_guard guard(state_mutex_);
+        if (!stopped_) playing_.store(true);
     }
 }
 

@@ -12,6 +12,7 @@
 // end-of-track event had been met.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,6 +74,11 @@ class MidiSequencer : public MultimediaTimer {
     std::atomic<uint32_t> tempo_{kInitialTempo};
     uint64_t tick_counter_ = 0;
     uint64_t base_position_ = 0;
+    // Set by the first tick of a play, cleared by stop. A tick that is already past its
+    // events when stop runs must not set it again: `stopped_` says a stop came, and both
+    // are written under `state_mutex_` so the tick's look and store are one step.
+    std::mutex state_mutex_;
+    bool stopped_ = true;
     std::atomic<bool> playing_{false};
     std::atomic<bool> loop_{true};
     std::vector<MidiTrack> tracks_;

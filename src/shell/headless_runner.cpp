@@ -103,6 +103,9 @@ int run_headless(const HeadlessOptions& options) {
                 all_written = false;
             }
         }
+        // Without a sound file nothing reads the mix: it is not kept, so a long run does not
+        // carry the last ten minutes of it.
+        platform.set_audio_kept(sound.is_open());
         // What was mixed since the last call goes to the sound file (start-up's too).
         auto keep_sound = [&] {
             if (!sound.is_open()) return;

@@ -344,5 +344,46 @@ TEST(MidiSequencer, NoEndOfTrackStopsWhenTheDataRunsOut) {
     EXPECT_FALSE(rig.seq.timer_running());
 }
 
+// A tick that is sending its events while stop runs must not mark the stopped sequencer
+// as playing again when it finishes. The output holds the tick inside a note until stop
+// has begun, so the order is forced rather than left to timing.
+class HoldingMidiOut : public MidiOutDevice {
+  public:
+    explicit HoldingMidiOut(std::function<bool()> release) : release_(std::move(release)) {}
+    void short_message(uint32_t message) override {
+        if ((message & 0xF0) != 0x80) return;
+        held_.store(true);
+        test::wait_until(release_);
+    }
+    void long_message(std::span<const uint8_t>) override {}
+    void reset() override {}
+    bool held() const { return held_.load(); }
+
+  private:
+    std::function<bool()> release_;
+    std::atomic<bool> held_{false};
+};
+
+TEST(MidiSequencer, StopIsFinalEvenDuringATick) {
+    test::ManualClock clock;
+    MidiSequencer* seq_ptr = nullptr;
+    HoldingMidiOut out([&] { return !seq_ptr->playing(); });
+    MidiOutPort port{{&out}};
+    MidiSequencer seq(clock, port);
+    seq_ptr = &seq;
+    ASSERT_TRUE(
+        seq.load_bytes(smf({track({{0, {0x90, 60, 1}}, {96, {0x80, 60, 0}}, {9600, kEnd}})})));
+    ASSERT_TRUE(seq.play());
+    clock.advance_us(1000);
+    ASSERT_TRUE(test::wait_until([&] { return seq.playing(); }));
+    clock.advance_us(1000 * 1000);  // the note-off is due at the 1000th tick
+    ASSERT_TRUE(test::wait_until([&] { return out.held(); }));
+    seq.stop();  // the held tick goes on once stop has cleared the flag
+    EXPECT_FALSE(seq.playing());
+    EXPECT_FALSE(seq.timer_running());
+    EXPECT_TRUE(seq.play());  // a stop leaves the sequencer ready to play again
+    seq.stop();
+}
+
 }  // namespace
 }  // namespace lv::audio

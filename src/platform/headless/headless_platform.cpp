@@ -13,7 +13,8 @@ constexpr size_t kMaxAudioSamples =
 constexpr uint64_t kToolTimerUs = 500000;
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform() : driver_(std::this_thread::get_id()) {}
+HeadlessPlatform::HeadlessPlatform()
+    : driver_(std::this_thread::get_id()), audio_out_(kMaxAudioSamples) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
     release_waiters();
@@ -29,13 +30,10 @@ void HeadlessPlatform::advance_to(uint64_t target) {
             const uint64_t f1 = target * kAudioRate / 1000000;
             if (f1 > f0) {
                 const size_t frames = static_cast<size_t>(f1 - f0);
-                const size_t old = audio_out_.size();
-                audio_out_.resize(old + frames * kAudioChannels);
-                audio_->render(audio_out_.data() + old, frames);
+                mix_buffer_.resize(frames * kAudioChannels);
+                audio_->render(mix_buffer_.data(), frames);
                 frames_mixed_ += frames;
-                if (audio_out_.size() > kMaxAudioSamples)
-                    audio_out_.erase(audio_out_.begin(),
-                                     audio_out_.begin() + (audio_out_.size() - kMaxAudioSamples));
+                if (audio_kept_) audio_out_.push(mix_buffer_);
             }
         }
     }
@@ -243,9 +241,13 @@ bool HeadlessPlatform::open_url(const std::string& url) {
 
 std::vector<int16_t> HeadlessPlatform::take_audio() {
     std::lock_guard lock(audio_mutex_);
-    std::vector<int16_t> out;
-    out.swap(audio_out_);
-    return out;
+    return audio_out_.take();
+}
+
+void HeadlessPlatform::set_audio_kept(bool on) {
+    std::lock_guard lock(audio_mutex_);
+    audio_kept_ = on;
+    if (!on) audio_out_.clear();
 }
 
 }  // namespace lv::platform

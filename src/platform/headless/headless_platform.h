@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/headless/sample_ring.h"
 #include "platform/platform.h"
 
 namespace lv::platform {
@@ -104,6 +105,9 @@ class HeadlessPlatform : public Platform {
     // Interleaved stereo samples mixed since the last take (bounded to ten minutes; the
     // oldest are dropped).
     std::vector<int16_t> take_audio();
+    // Off: audio is still mixed as time passes (its sources behave the same) but nothing is
+    // kept for take_audio, and what was kept is let go. On by default.
+    void set_audio_kept(bool on);
     uint64_t audio_frames_mixed() const { return frames_mixed_; }
 
   private:
@@ -146,7 +150,9 @@ class HeadlessPlatform : public Platform {
     std::mutex audio_mutex_;
     AudioSource* audio_ = nullptr;
     bool audio_available_ = true;
-    std::vector<int16_t> audio_out_;
+    bool audio_kept_ = true;
+    SampleRing audio_out_;
+    std::vector<int16_t> mix_buffer_;  // one advance's mix, reused
     uint64_t frames_mixed_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "audio/audio_output.h"
 #include "audio/sound_system.h"
@@ -14,6 +15,7 @@
 #include "input/key_state.h"
 #include "persist/comfort_settings.h"
 #include "persist/debug_settings.h"
+#include "persist/save_folder.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "text/text_renderer.h"
@@ -23,6 +25,8 @@ namespace lv {
 struct EngineOptions {
     bool headless = false;  // virtual clock: no spinning, sound mixed in lockstep
     std::string soundfont;  // empty: the default General MIDI SoundFont
+    // Where the saves, sys_.dat and our own files beside them are read and written.
+    persist::SaveFolder save_folder;
 };
 
 class EngineBase {
@@ -41,6 +45,8 @@ class EngineBase {
 
     platform::Platform& platform;
     EngineOptions options;
+    // The path of a file the game writes (a save, sys_.dat, ...), in the save folder.
+    std::string save_path(std::string_view name) const { return options.save_folder.path(name); }
 
     // Members in the order the game builds them; destruction runs in reverse.
     graphics::Display display;
@@ -61,7 +67,7 @@ class EngineBase {
     persist::MixerVolumes startup_volumes;
     persist::DebugSettings debug;
     persist::ComfortSettings comfort;  // our own options file, never sys_.dat
-    std::string debug_status;  // the running instruction or mode, for the debug window
+    std::string debug_status;          // the running instruction or mode, for the debug window
 
   protected:
     // Only the Engine is ever made, and never destroyed through this base.

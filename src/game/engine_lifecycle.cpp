@@ -38,8 +38,8 @@ bool Engine::start_up() {
     sound.capture_mixer_volumes();
     startup_volumes = to_settings_volumes(sound.captured_volumes());
     persist::SystemData records;
-    const bool loaded =
-        persist::load_system_data(persist::kSystemDataFileName, startup_volumes, records);
+    const bool loaded = persist::load_system_data(save_path(persist::kSystemDataFileName),
+                                                  startup_volumes, records);
     settings = records.settings;
     if (loaded) apply_mixer_settings();
 
@@ -202,7 +202,8 @@ persist::SystemData records_of(const Engine& e) {
 }  // namespace
 
 void Engine::save_system_data() {
-    persist::save_system_data(persist::kSystemDataFileName, records_of(*this), settings.windowed);
+    persist::save_system_data(save_path(persist::kSystemDataFileName), records_of(*this),
+                              settings.windowed);
 }
 
 void Engine::final_save() {
@@ -216,7 +217,8 @@ void Engine::final_save() {
     };
     hooks.destroy_menu = [this] { platform.set_menu(nullptr); };
     hooks.close_music_player = [this] { sound.close_music(); };
-    persist::final_save(persist::kSystemDataFileName, d, settings.windowed, startup_volumes, hooks);
+    persist::final_save(save_path(persist::kSystemDataFileName), d, settings.windowed,
+                        startup_volumes, hooks);
     saved_settings = d.settings;
 }
 

@@ -28,17 +28,17 @@ std::optional<std::tm> local_write_time(const std::string& path) {
 
 dialogs::SaveLoadHooks Engine::save_load_hooks() {
     dialogs::SaveLoadHooks h;
-    h.read_slot = [](int slot) -> std::optional<dialogs::SlotInfo> {
-        const std::string path = persist::save_file_name(slot);
+    h.read_slot = [this](int slot) -> std::optional<dialogs::SlotInfo> {
+        const std::string path = save_path(persist::save_file_name(slot));
         const std::optional<std::string> comment = persist::read_save_comment(path);
         if (!comment) return std::nullopt;
         const std::optional<std::tm> written = local_write_time(path);
         if (!written) return std::nullopt;
         return dialogs::SlotInfo{*written, *comment};
     };
-    h.slot_exists = [](int slot) {
+    h.slot_exists = [this](int slot) {
         std::error_code ec;
-        return std::filesystem::is_regular_file(persist::save_file_name(slot), ec);
+        return std::filesystem::is_regular_file(save_path(persist::save_file_name(slot)), ec);
     };
     h.ask = [this](const std::string& question) {
         return message_box(question, platform::MessageBoxKind::YesNo) ==
@@ -49,13 +49,13 @@ dialogs::SaveLoadHooks Engine::save_load_hooks() {
         keys.key_pressed(platform::vk::Return);
     };
     h.save = [this](int slot) {
-        if (save_game(persist::save_file_name(slot), 1)) return true;
+        if (save_game(save_path(persist::save_file_name(slot)), 1)) return true;
         message_box("セーブできませんでした (スロット " + std::to_string(slot) + ")");
         return false;
     };
     h.load = [this](int slot) {
         std::string why;
-        if (load_game(persist::save_file_name(slot), &why)) return true;
+        if (load_game(save_path(persist::save_file_name(slot)), &why)) return true;
         message_box("読み込みに失敗しました\n" + why);
         return false;
     };

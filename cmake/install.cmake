@@ -30,4 +30,7 @@ foreach(page LantrnVo.6 lvtool.1)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${LV_MAN_PAGES})
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README and the format documents, which lvtool(1) points to.
+file(GLOB LV_DOCS ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${LV_DOCS}
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lantrnvo)

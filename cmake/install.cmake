@@ -17,6 +17,7 @@ endforeach()
 
 # Manual pages carry the version and are installed compressed, as Debian wants them.
 find_program(LV_GZIP gzip REQUIRED)
+set(LV_VERSION ${PROJECT_VERSION})
 foreach(page LantrnVo.6 lvtool.1)
   string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
   configure_file(${CMAKE_SOURCE_DIR}/data/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -211,6 +212,11 @@ int main(int argc, char** argv) {
         game_dir = *found;
     }
 
+    // Checked before the save folder is chosen: a missing game has no saves to place.
+    if (std::error_code ec; !std::filesystem::is_directory(game_dir, ec)) {
+        std::fprintf(stderr, "LantrnVo: cannot enter game folder %s\n", game_dir.c_str());
+        return 2;
+    }
     lv::persist::SaveFolderRequest request;
     request.game_dir = game_dir;
     request.save_dir = save_dir;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -53,8 +54,9 @@ TEST(GameFolder, TheLastGameIsRememberedAsAnAbsolutePath) {
 TEST(GameFolder, ARememberedFileThatIsNotOneAbsolutePathIsIgnored) {
     TempDir config;
     const std::string file = config.file("last-game");
-    for (const std::string text :
-         {"", "\n", "relative/game\n", "/a\n/b\n", std::string(5000, '/')}) {
+    const std::vector<std::string> texts = {"", "\n", "relative/game\n", "/a\n/b\n",
+                                            std::string(5000, '/')};
+    for (const std::string& text : texts) {
         config.write("last-game", text);
         EXPECT_EQ(read_last_game(file), std::nullopt) << text.substr(0, 20);
     }

@@ -4,9 +4,9 @@ set(CPACK_PACKAGE_VENDOR "Lanterne runtime developers")
 set(CPACK_PACKAGE_CONTACT "Lanterne runtime developers <lanterne@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "runtime for the visual novel Lanterne plus Voice")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Plays the visual novel from its original data files on a Linux desktop, with a small\n"
-  "sample game of its own. Includes lvtool for the game's data formats and the updater.")
+set(CPACK_PACKAGE_DESCRIPTION "Plays the visual novel from its original data files on a \
+Linux desktop, with a small sample game of its own. Includes lvtool for the game's data \
+formats and the updater.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

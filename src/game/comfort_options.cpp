@@ -22,10 +22,11 @@ void show_options(Engine& e) {
 }  // namespace
 
 void Engine::load_comfort_settings() {
-    comfort = persist::read_comfort_settings(persist::kComfortFileName);
+    comfort = persist::read_comfort_settings(save_path(persist::kComfortFileName));
     show_options(*this);
     std::error_code ec;
-    menu.set_quick_file_exists(std::filesystem::is_regular_file(persist::kQuickSaveFileName, ec));
+    menu.set_quick_file_exists(
+        std::filesystem::is_regular_file(save_path(persist::kQuickSaveFileName), ec));
 }
 
 void Engine::change_comfort_settings(const persist::ComfortSettings& next) {
@@ -33,7 +34,7 @@ void Engine::change_comfort_settings(const persist::ComfortSettings& next) {
     if (next == comfort) return;
     comfort = next;
     show_options(*this);
-    if (persist::write_comfort_settings(comfort, persist::kComfortFileName)) return;
+    if (persist::write_comfort_settings(comfort, save_path(persist::kComfortFileName))) return;
     // The options still hold for this run; one box per run is enough.
     if (comfort_write_failure_shown_) return;
     comfort_write_failure_shown_ = true;

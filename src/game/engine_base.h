@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "audio/audio_output.h"
 #include "audio/sound_system.h"
@@ -14,6 +15,7 @@
 #include "input/key_state.h"
 #include "persist/comfort_settings.h"
 #include "persist/debug_settings.h"
+#include "persist/save_folder.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "text/text_renderer.h"
@@ -26,6 +28,8 @@ inline constexpr const char* kWindowTitle = "Lanterne ぷらす Voice";
 struct EngineOptions {
     bool headless = false;  // virtual clock: no spinning, sound mixed in lockstep
     std::string soundfont;  // empty: the default General MIDI SoundFont
+    // Where the saves, sys_.dat and our own files beside them are read and written.
+    persist::SaveFolder save_folder;
 };
 
 class EngineBase {
@@ -44,6 +48,8 @@ class EngineBase {
 
     platform::Platform& platform;
     EngineOptions options;
+    // The path of a file the game writes (a save, sys_.dat, ...), in the save folder.
+    std::string save_path(std::string_view name) const { return options.save_folder.path(name); }
 
     // Members in the order the game builds them; destruction runs in reverse.
     graphics::Display display;

@@ -9,6 +9,7 @@
 #include "game/engine.h"
 #include "game/story_content.h"
 #include "game/title_modes.h"
+#include "persist/comfort_file.h"
 #include "persist/file_contents.h"
 #include "persist/file_handle.h"
 #include "persist/path_case.h"
@@ -41,22 +42,26 @@ audio::MixerLineValues to_line_values(const persist::Settings& s) {
 bool Engine::start_up() {
     // A run killed while it wrote a save or sys_.dat left the temporary file behind; the
     // file it was to replace is whole.
-    persist::remove_abandoned_temporaries(".", [](std::string_view name) {
-        return persist::is_save_file_name(name) ||
-               persist::same_name_ignoring_case(name, persist::kQuickSaveFileName) ||
-               persist::same_name_ignoring_case(name, persist::kSystemDataFileName);
-    });
+    const persist::SaveFolder& folder = options.save_folder;
+    persist::remove_abandoned_temporaries(
+        folder.is_working_directory() ? "." : folder.dir(), [](std::string_view name) {
+            return persist::is_save_file_name(name) ||
+                   persist::same_name_ignoring_case(name, persist::kQuickSaveFileName) ||
+                   persist::same_name_ignoring_case(name, persist::kComfortFileName) ||
+                   persist::same_name_ignoring_case(name, persist::kSystemDataFileName);
+        });
 
     // Settings and devices.
     sound.capture_mixer_volumes();
     startup_volumes = to_settings_volumes(sound.captured_volumes());
     persist::SystemData records;
-    const bool loaded =
-        persist::load_system_data(persist::kSystemDataFileName, startup_volumes, records);
+    const bool loaded = persist::load_system_data(save_path(persist::kSystemDataFileName),
+                                                  startup_volumes, records);
     settings = records.settings;
     if (loaded) {
         apply_mixer_settings();
-    } else if (const auto kept = persist::keep_aside(persist::kSystemDataFileName, ".unreadable")) {
+    } else if (const auto kept =
+                   persist::keep_aside(save_path(persist::kSystemDataFileName), ".unreadable")) {
         // The defaults will be written over it; what the player had stays recoverable.
         std::fprintf(stderr, "%s could not be read; its bytes are kept in %s\n",
                      persist::kSystemDataFileName, kept->c_str());
@@ -223,7 +228,8 @@ persist::SystemData records_of(const Engine& e) {
 }  // namespace
 
 void Engine::save_system_data() {
-    persist::save_system_data(persist::kSystemDataFileName, records_of(*this), settings.windowed);
+    persist::save_system_data(save_path(persist::kSystemDataFileName), records_of(*this),
+                              settings.windowed);
 }
 
 void Engine::final_save() {
@@ -237,7 +243,8 @@ void Engine::final_save() {
     };
     hooks.destroy_menu = [this] { platform.set_menu(nullptr); };
     hooks.close_music_player = [this] { sound.close_music(); };
-    persist::final_save(persist::kSystemDataFileName, d, settings.windowed, startup_volumes, hooks);
+    persist::final_save(save_path(persist::kSystemDataFileName), d, settings.windowed,
+                        startup_volumes, hooks);
     saved_settings = d.settings;
 }
 

@@ -10,7 +10,8 @@ namespace lv {
 
 void Engine::quick_save() {
     if (!menu.allowed(game::cmd::QuickSave)) return;
-    if (!save_reporting(persist::kQuickSaveFileName, "クイックセーブできませんでした")) return;
+    if (!save_reporting(save_path(persist::kQuickSaveFileName), "クイックセーブできませんでした"))
+        return;
     menu.set_quick_file_exists(true);
     show_title_notice("クイックセーブしました");
 }
@@ -22,7 +23,7 @@ void Engine::quick_load() {
         message_box(dialogs::kLoadQuestion, platform::MessageBoxKind::YesNo) !=
             platform::MessageBoxResult::Yes)
         return;
-    load_reporting(persist::kQuickSaveFileName);
+    load_reporting(save_path(persist::kQuickSaveFileName));
 }
 
 }  // namespace lv

@@ -41,17 +41,17 @@ bool Engine::load_reporting(const std::string& path) {
 
 dialogs::SaveLoadHooks Engine::save_load_hooks() {
     dialogs::SaveLoadHooks h;
-    h.read_slot = [](int slot) -> std::optional<dialogs::SlotInfo> {
-        const std::string path = persist::save_file_name(slot);
+    h.read_slot = [this](int slot) -> std::optional<dialogs::SlotInfo> {
+        const std::string path = save_path(persist::save_file_name(slot));
         const std::optional<std::string> comment = persist::read_save_comment(path);
         if (!comment) return std::nullopt;
         const std::optional<std::tm> written = local_write_time(path);
         if (!written) return std::nullopt;
         return dialogs::SlotInfo{*written, *comment};
     };
-    h.slot_exists = [](int slot) {
+    h.slot_exists = [this](int slot) {
         std::error_code ec;
-        return std::filesystem::is_regular_file(persist::save_file_name(slot), ec);
+        return std::filesystem::is_regular_file(save_path(persist::save_file_name(slot)), ec);
     };
     h.ask = [this](const std::string& question) {
         return message_box(question, platform::MessageBoxKind::YesNo) ==
@@ -62,10 +62,10 @@ dialogs::SaveLoadHooks Engine::save_load_hooks() {
         keys.key_pressed(platform::vk::Return);
     };
     h.save = [this](int slot) {
-        return save_reporting(persist::save_file_name(slot),
+        return save_reporting(save_path(persist::save_file_name(slot)),
                               "セーブできませんでした (スロット " + std::to_string(slot) + ")");
     };
-    h.load = [this](int slot) { return load_reporting(persist::save_file_name(slot)); };
+    h.load = [this](int slot) { return load_reporting(save_path(persist::save_file_name(slot))); };
     h.to_utf8 = [](const std::string& sjis) { return persist::sjis_to_utf8_lossy(sjis); };
     h.to_sjis = [](const std::string& utf8) {
         return persist::utf8_to_sjis_keeping_what_fits(utf8);

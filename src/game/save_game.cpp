@@ -124,7 +124,7 @@ void Engine::restore(const persist::SaveData& d) {
 bool Engine::auto_save() {
     if (settings.auto_save_on != 1) return false;
     const int slot = settings.auto_save_slot;
-    if (!save_game(persist::save_file_name(slot), 0)) {
+    if (!save_game(save_path(persist::save_file_name(slot)), 0)) {
         // Once per run: the auto-save runs at every jump.
         if (!auto_save_failure_shown_) {
             auto_save_failure_shown_ = true;

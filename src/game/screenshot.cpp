@@ -17,13 +17,13 @@ constexpr uint64_t kNoticeUs = 2'000'000;
 
 // "screenshots/LantrnVo-20261216-213005.png", or "...-2.png" and on when taken within
 // the same second.
-std::string free_name() {
+std::string free_name(const std::string& folder) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = std::string(kFolder) + "/LantrnVo-" + stamp;
+    const std::string base = folder + "/LantrnVo-" + stamp;
     std::error_code ec;
     std::string name = base + ".png";
     for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
@@ -38,8 +38,10 @@ void Engine::take_screenshot() {
     const graphics::Surface& picture = shown.empty() ? screen : shown;
     if (picture.empty()) return;
     std::error_code ec;
-    std::filesystem::create_directories(kFolder, ec);
-    const std::string name = free_name();
+    // Beside the saves: the game folder, or the save folder when that cannot be written.
+    const std::string folder = save_path(kFolder);
+    std::filesystem::create_directories(folder, ec);
+    const std::string name = free_name(folder);
     // The window has no transparency: every pixel is saved opaque.
     std::vector<uint32_t> pixels(picture.pixels(), picture.pixels() + picture.pixel_count());
     for (uint32_t& p : pixels) p |= 0xFF000000u;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "persist/file_contents.h"
+#include "persist/user_folders.h"
 
 namespace lv::persist {
 
@@ -52,15 +53,9 @@ std::string uninstall_string_for(std::string_view folder) {
 }
 
 std::optional<std::string> install_record_path() {
-    std::string base;
-    if (const char* d = std::getenv("XDG_DATA_HOME"); d && d[0] == '/') {
-        base = d;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        return std::nullopt;
-    }
-    return base + "/" + std::string(kRecordFolder) + "/" + std::string(kRecordName);
+    const auto base = user_data_home();
+    if (!base) return std::nullopt;
+    return *base + "/" + std::string(kRecordFolder) + "/" + std::string(kRecordName);
 }
 
 InstallRecord read_install_record(const std::string& path) {

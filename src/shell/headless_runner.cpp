@@ -91,6 +91,7 @@ int run_headless(const HeadlessOptions& options) {
         EngineOptions eo;
         eo.headless = true;
         eo.soundfont = options.soundfont;
+        eo.save_folder = options.save_folder;
         Engine engine(platform, eo);
         platform.open_window(kWindowTitle, 640, 480);
         const bool started = engine.start_up();

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "persist/save_folder.h"
+
 namespace lv::shell {
 
 // What a screenshot shows: the window's picture as the presents left it (what the player
@@ -26,6 +28,8 @@ struct HeadlessOptions {
     std::string audio_out;
     bool new_game = false;
     std::string soundfont;
+    // Chosen before the game folder becomes the working directory.
+    persist::SaveFolder save_folder;
 };
 
 // Exit codes of the headless run.

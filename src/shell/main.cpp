@@ -4,27 +4,76 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "game/engine.h"
 #include "persist/install_record.h"
+#include "persist/save_folder.h"
+#include "persist/user_folders.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
+#include "shell/game_folder.h"
 #include "shell/headless_runner.h"
 #include "shell/message_loop.h"
 #include "shell/single_instance_guard.h"
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: LantrnVo [--scale N] [--new-game] [--soundfont FILE.sf2] [GAME_DIR]\n"
-                 "       LantrnVo --headless --ticks N [--input FILE] [--shot-at T1,T2,...]\n"
-                 "                [--shot-source window|backbuffer] [--state-at T1,T2,...]\n"
-                 "                [--out DIR] [--state FILE] [--audio-out FILE.wav] [--new-game]\n"
-                 "                GAME_DIR\n");
+#ifndef LV_VERSION
+#define LV_VERSION "unknown"
+#endif
+
+// Set to 1, the game folder counts as read-only whatever the file system says: keeps a
+// folder untouched, and lets a test see the rule where root may write anywhere.
+constexpr const char* kReadOnlyVariable = "LANTRNVO_GAME_READ_ONLY";
+
+void help() {
+    std::printf(
+        "Usage: LantrnVo [OPTION]... [GAME_DIR]\n"
+        "  or:  LantrnVo --headless --ticks N [OPTION]... [GAME_DIR]\n"
+        "Plays the game in GAME_DIR. Without it: the program's own folder when it holds a\n"
+        "game, else the game played last, else the installed sample game.\n"
+        "\n"
+        "      --scale N           window scale factor (default: the largest that fits)\n"
+        "      --new-game          start the story at once, without the title screen\n"
+        "      --soundfont FILE    General MIDI SoundFont for the music\n"
+        "      --save-dir DIR      keep saves and sys_.dat in DIR (default: the game\n"
+        "                          folder, or a folder under ~/.local/share/lantrnvo when\n"
+        "                          the game folder cannot be written)\n"
+        "      --measure-ticks N   run N ticks in the window, then print timing figures\n"
+        "      --headless          run without a display on a virtual clock; with it:\n"
+        "        --ticks N           how many ticks to run\n"
+        "        --input FILE        scripted input\n"
+        "        --shot-at T1,...    screenshots after these ticks, into --out\n"
+        "        --shot-source window|backbuffer\n"
+        "        --state-at T1,...   state dumps after these ticks, into --out\n"
+        "        --out DIR           folder for shots and states (default: .)\n"
+        "        --state FILE        the state at the end of the run\n"
+        "        --audio-out FILE    the mixed sound as a WAV file\n"
+        "  -h, --help              display this help and exit\n"
+        "      --version           output version information and exit\n"
+        "\n"
+        "Environment: XDG_DATA_HOME, XDG_CONFIG_HOME, LANTRNVO_GAME_READ_ONLY=1 (treat the\n"
+        "game folder as read-only). See LantrnVo(6).\n");
+}
+
+void version() {
+    std::printf("LantrnVo (Lanterne runtime) %s\n", LV_VERSION);
+}
+
+int usage_error() {
+    std::fprintf(stderr, "Try 'LantrnVo --help' for more information.\n");
+    return 2;
+}
+
+int bad_value(const std::string& option) {
+    std::fprintf(stderr, "LantrnVo: invalid value for %s\n", option.c_str());
+    return usage_error();
 }
 
 double cpu_seconds() {
@@ -73,6 +122,7 @@ int main(int argc, char** argv) {
     bool is_headless = false;
     int scale = 0;
     std::string game_dir;
+    std::optional<std::string> save_dir;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
@@ -88,14 +138,14 @@ int main(int argc, char** argv) {
         } else if (a == "--new-game") {
             headless.new_game = true;
         } else if (a == "--scale") {
-            if (!parse_uint(next("--scale"), v) || v < 1 || v > 16) return usage(), 2;
+            if (!parse_uint(next("--scale"), v) || v < 1 || v > 16) return bad_value(a);
             scale = static_cast<int>(v);
         } else if (a == "--ticks") {
-            if (!parse_uint(next("--ticks"), v)) return usage(), 2;
+            if (!parse_uint(next("--ticks"), v)) return bad_value(a);
             headless.ticks = v;
         } else if (a == "--measure-ticks") {
             // Runs that many ticks in the real window, then prints timing figures.
-            if (!parse_uint(next("--measure-ticks"), v) || v == 0) return usage(), 2;
+            if (!parse_uint(next("--measure-ticks"), v) || v == 0) return bad_value(a);
             measure_ticks = v;
         } else if (a == "--soundfont") {
             headless.soundfont = next("--soundfont");
@@ -114,7 +164,7 @@ int main(int argc, char** argv) {
             else if (source == "backbuffer")
                 headless.shot_source = lv::shell::ShotSource::BackBuffer;
             else
-                return usage(), 2;
+                return bad_value(a);
         } else if (a == "--shot-at" || a == "--state-at") {
             auto& ticks = a == "--shot-at" ? headless.shot_at : headless.state_at;
             std::string list = next(a.c_str());
@@ -124,27 +174,65 @@ int main(int argc, char** argv) {
                 std::string item =
                     list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
                 if (!item.empty()) {
-                    if (!parse_uint(item.c_str(), v)) return usage(), 2;
+                    if (!parse_uint(item.c_str(), v)) return bad_value(a);
                     ticks.insert(v);
                 }
                 if (comma == std::string::npos) break;
                 pos = comma + 1;
             }
+        } else if (a == "--save-dir") {
+            save_dir = next("--save-dir");
         } else if (a == "--help" || a == "-h") {
-            usage();
+            help();
+            return 0;
+        } else if (a == "--version") {
+            version();
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "LantrnVo: unknown option %s\n", a.c_str());
-            usage();
-            return 2;
+            return usage_error();
         } else {
             game_dir = a;
         }
     }
-    if (game_dir.empty()) game_dir = program_folder();
+    // Headless runs (tests) never read or write what the player's runs remember.
+    const std::optional<std::string> config_home =
+        is_headless ? std::nullopt : lv::persist::user_config_home();
+    if (game_dir.empty()) {
+        std::optional<std::string> remembered;
+        if (config_home)
+            remembered = lv::shell::read_last_game(lv::shell::last_game_file(*config_home));
+        const auto found = lv::shell::find_game_folder(program_folder(), remembered);
+        if (!found) {
+            std::fprintf(stderr,
+                         "LantrnVo: no game found beside the program, remembered or installed; "
+                         "name its folder: LantrnVo GAME_DIR\n");
+            return 2;
+        }
+        game_dir = *found;
+    }
+
+    // Checked before the save folder is chosen: a missing game has no saves to place.
+    if (std::error_code ec; !std::filesystem::is_directory(game_dir, ec)) {
+        std::fprintf(stderr, "LantrnVo: cannot enter game folder %s\n", game_dir.c_str());
+        return 2;
+    }
+    lv::persist::SaveFolderRequest request;
+    request.game_dir = game_dir;
+    request.save_dir = save_dir;
+    request.data_home = lv::persist::user_data_home();
+    if (const char* v = std::getenv(kReadOnlyVariable); v && std::strcmp(v, "1") == 0)
+        request.game_folder_read_only = true;
+    const lv::persist::SaveFolderChoice saves = lv::persist::choose_save_folder(request);
+    if (!saves.folder) {
+        std::fprintf(stderr, "LantrnVo: %s\n", saves.error.c_str());
+        return 2;
+    }
+    if (!saves.notice.empty()) std::fprintf(stderr, "LantrnVo: %s\n", saves.notice.c_str());
 
     if (is_headless) {
         headless.game_dir = game_dir;
+        headless.save_folder = *saves.folder;
         return lv::shell::run_headless(headless);
     }
 
@@ -160,6 +248,12 @@ int main(int argc, char** argv) {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) lv::persist::record_installation(*record, cwd);
     }
+    // The next start without a folder named plays this game again.
+    if (config_home && lv::shell::holds_game(".")) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            lv::shell::remember_last_game(lv::shell::last_game_file(*config_home), cwd);
+    }
     std::string error;
     auto platform = lv::platform::make_sdl_platform(scale, error);
     if (!platform) {
@@ -171,6 +265,7 @@ int main(int argc, char** argv) {
     {
         lv::EngineOptions eo;
         eo.soundfont = headless.soundfont;
+        eo.save_folder = *saves.folder;
         lv::Engine engine(*platform, eo);
         if (!engine.start_up()) return 1;
         engine.return_to_title();

@@ -1,5 +1,6 @@
-// updater [--package DIR] [--target DIR]
+// updater [--package DIR] [--target DIR] [--save-dir DIR]
 // updater --headless [--input FILE] [--state FILE] [--package DIR] [--target DIR]
+//         [--save-dir DIR]
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,11 +24,14 @@ using lv::platform::MessageBoxResult;
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: updater [--package DIR] [--target DIR]\n"
+                 "usage: updater [--package DIR] [--target DIR] [--save-dir DIR]\n"
                  "       updater --headless [--input FILE] [--state FILE] [--package DIR]\n"
-                 "               [--target DIR]\n"
+                 "               [--target DIR] [--save-dir DIR]\n"
                  "Installs the update in DIR (default: the folder named by the install record\n"
-                 "the game writes) from the package folder (default: the current folder).\n");
+                 "the game writes) from the package folder (default: the current folder).\n"
+                 "sys_.dat is converted where the game keeps it: --save-dir when the game\n"
+                 "is played with one, else the installation folder, or the game's folder\n"
+                 "under ~/.local/share/lantrnvo when the installation cannot be written.\n");
 }
 
 // Without a system message box (no display), a player at a terminal answers there;
@@ -91,12 +95,14 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--headless") {
             headless = true;
-        } else if (a == "--input" || a == "--state" || a == "--target" || a == "--package") {
+        } else if (a == "--input" || a == "--state" || a == "--target" || a == "--package" ||
+                   a == "--save-dir") {
             if (!value(v)) return usage(), 2;
             if (a == "--input") input_file = v;
             if (a == "--state") state_file = v;
             if (a == "--target") options.target = v;
             if (a == "--package") options.package_dir = v;
+            if (a == "--save-dir") options.save_dir = v;
         } else if (a == "--help" || a == "-h") {
             usage();
             return 0;

@@ -7,7 +7,9 @@
 #include "persist/file_contents.h"
 #include "persist/file_handle.h"
 #include "persist/install_record.h"
+#include "persist/save_folder.h"
 #include "persist/system_data.h"
+#include "persist/user_folders.h"
 #include "updater/staged_replacement.h"
 #include "updater/update_files.h"
 #include "updater/update_messages.h"
@@ -42,6 +44,8 @@ class Run {
         return kNotUpdated;
     }
     std::optional<std::string> find_folder(std::string& reason) const;
+    std::optional<persist::SaveFolder> save_folder(const std::string& folder,
+                                                   std::string& reason) const;
 
     const UpdateOptions& options_;
     const ShowBox& show_box_;
@@ -68,6 +72,22 @@ std::optional<std::string> Run::find_folder(std::string& reason) const {
     return record.folder;
 }
 
+// Where the game keeps sys_.dat for the installation in `folder`, by the game's own rule.
+std::optional<persist::SaveFolder> Run::save_folder(const std::string& folder,
+                                                    std::string& reason) const {
+    persist::SaveFolderRequest request;
+    request.game_dir = folder;
+    request.save_dir = options_.save_dir;
+    request.data_home = persist::user_data_home();
+    persist::SaveFolderChoice choice = persist::choose_save_folder(request);
+    if (!choice.folder) {
+        reason = choice.error;
+        return std::nullopt;
+    }
+    if (choice.folder->is_working_directory()) return persist::SaveFolder(folder);
+    return choice.folder;
+}
+
 int Run::operator()() {
     if (!ask(text::kAskStart)) return kNotUpdated;
 
@@ -84,7 +104,9 @@ int Run::operator()() {
 
     // Checked before anything is copied: a sys_.dat that cannot be converted stops the
     // update while the installation is still whole.
-    const std::string system_data = *folder + persist::kSystemDataFileName;
+    const auto saves = save_folder(*folder, reason);
+    if (!saves) return refuse(text::kFailed, reason);
+    const std::string system_data = saves->path(persist::kSystemDataFileName);
     const auto old_bytes = persist::read_file_contents(system_data, kMaxSystemDataBytes);
     const Conversion conversion = plan_conversion(
         old_bytes ? std::span<const uint8_t>(*old_bytes) : std::span<const uint8_t>(),
@@ -99,8 +121,7 @@ int Run::operator()() {
             return refuse(text::kFailed, replacement.error());
     }
     if (conversion.kind == Conversion::Kind::Convert &&
-        !replacement.stage_bytes(system_data, conversion.bytes,
-                                 *folder + std::string(kSystemDataBackup)))
+        !replacement.stage_bytes(system_data, conversion.bytes, saves->path(kSystemDataBackup)))
         return refuse(text::kFailed, replacement.error());
     if (!replacement.commit()) return refuse(text::kFailed, replacement.error());
 

@@ -20,6 +20,8 @@ struct UpdateOptions {
     std::string package_dir = ".";           // where the new files are
     std::optional<std::string> target;       // the installation folder; else the install record
     std::optional<std::string> record_path;  // the install record (when no target is given)
+    // Where sys_.dat is converted; else where the game keeps it (persist/save_folder.h).
+    std::optional<std::string> save_dir;
     ConversionInputs conversion;
 };
 

@@ -42,7 +42,7 @@ class ScriptRun {
     }
 
     platform::HeadlessPlatform platform;
-    Engine engine{platform, EngineOptions{.headless = true, .soundfont = {}}};
+    Engine engine{platform, EngineOptions{.headless = true, .soundfont = {}, .save_folder = {}}};
 };
 
 }  // namespace lv::script::test

@@ -122,6 +122,25 @@ TEST_F(Installation, UpdatesTheFilesAndConvertsSysDat) {
     expect_no_leftovers({"sys_.dat.bak"});
 }
 
+TEST_F(Installation, SaveDirConvertsTheSysDatKeptThereAndLeavesTheInstallationsCopy) {
+    const std::string saves = dir.file("saves");
+    test::write_file(saves + "/sys_.dat", std::string(old_sys.begin(), old_sys.end()));
+    const std::vector<uint8_t> other = test::old_system_data(
+        test::player_block("Not Installed Face"), test::persistent_data({{7, 1}}));
+    write_sys(other);
+    const UpdaterRun r = run_updater(dir, {"yes"}, options() + " --save-dir '" + saves + "'");
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    const std::string converted = test::read_file(saves + "/sys_.dat");
+    const auto rest = test::persistent_data({{0, 5}, {1999, -3}});
+    ASSERT_EQ(converted.size(), 48 + 1016 + rest.size());
+    EXPECT_EQ(converted.substr(48 + 1016), std::string(rest.begin(), rest.end()));
+    EXPECT_EQ(test::read_file(saves + "/sys_.dat.bak"),
+              std::string(old_sys.begin(), old_sys.end()));
+    EXPECT_EQ(sys(), std::string(other.begin(), other.end()));
+    for (std::string_view f : kUpdateFiles)
+        EXPECT_EQ(test::read_file(install + "/" + std::string(f)), "new " + std::string(f));
+}
+
 TEST_F(Installation, ACurrentSysDatIsLeftByteForByte) {
     persist::SystemData data;
     data.persistent_flags[3] = 8;

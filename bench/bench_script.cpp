@@ -79,7 +79,7 @@ struct Fixture {
         }
     }
     platform::HeadlessPlatform platform;
-    Engine engine{platform, EngineOptions{.headless = true, .soundfont = {}}};
+    Engine engine{platform, EngineOptions{.headless = true, .soundfont = {}, .save_folder = {}}};
 };
 
 void BM_ImmediateInstructions(benchmark::State& state) {

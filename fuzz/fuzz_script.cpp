@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lv::platform::HeadlessPlatform platform;
-    lv::Engine engine(platform, lv::EngineOptions{.headless = true, .soundfont = {}});
+    lv::Engine engine(platform,
+                      lv::EngineOptions{.headless = true, .soundfont = {}, .save_folder = {}});
     if (!engine.script.load_decoded(std::vector<uint8_t>(data, data + size))) return 0;
     engine.settings.auto_save_on = 0;
     // Jumps back into earlier labels can loop for ever: a bounded number of steps.

@@ -222,7 +222,8 @@ ScenarioDisassembly disassemble_scenario(std::span<const uint8_t> d, Disassembly
             continue;
         }
         if (raw_count == 0) raw_start = p;
-        raw += (raw_count ? " " : "") + hex_byte(d[p]);
+        if (raw_count != 0) raw += ' ';
+        raw += hex_byte(d[p]);
         if (++raw_count == 16) flush_raw();
         ++p;
     }

@@ -4,7 +4,8 @@
 #    first frame of the logo jingle (the normal start, without --new-game);
 #  - waiting: started with --new-game so that it soon waits for a click in the story,
 #    the mean tick period over 300 ticks, the processor time over them (music playing)
-#    and the resident memory at the end.
+#    and the resident memory at the end, broken down by kind (heap, other anonymous memory,
+#    mapped fonts, the shared window image, program and libraries, other files).
 # Usage: scripts/measure-runtime.sh [BUILD_DIR] [RUNS]   (default build/, 1 run)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -19,6 +19,7 @@
 #include "platform/system_clock.h"
 #include "shell/game_folder.h"
 #include "shell/headless_runner.h"
+#include "shell/memory_breakdown.h"
 #include "shell/message_loop.h"
 #include "shell/single_instance_guard.h"
 
@@ -278,11 +279,15 @@ int main(int argc, char** argv) {
         const double first_frame_ms = (static_cast<double>(first_frame_us) - started_us) / 1000.0;
         if (measure_ticks) {
             const double wall = (platform->now_us() - t0) / 1e6;
+            const lv::shell::MemoryBreakdown m = lv::shell::current_memory_breakdown();
             std::printf(
                 "{\"ticks\":%llu,\"mean_tick_ms\":%.4f,\"cpu_percent\":%.2f,"
-                "\"first_frame_ms\":%.1f,\"rss_kib\":%ld}\n",
+                "\"first_frame_ms\":%.1f,\"rss_kib\":%ld,\"heap_kib\":%ld,"
+                "\"anonymous_kib\":%ld,\"fonts_kib\":%ld,\"shared_image_kib\":%ld,"
+                "\"code_kib\":%ld,\"other_files_kib\":%ld}\n",
                 static_cast<unsigned long long>(engine.ticks), wall * 1000.0 / engine.ticks,
-                100.0 * (cpu_seconds() - cpu0) / wall, first_frame_ms, resident_kib());
+                100.0 * (cpu_seconds() - cpu0) / wall, first_frame_ms, resident_kib(), m.heap_kib,
+                m.anonymous_kib, m.fonts_kib, m.shared_image_kib, m.code_kib, m.other_files_kib);
         }
     }
     platform->close_window();

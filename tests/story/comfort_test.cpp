@@ -44,19 +44,6 @@ std::string json_text(const std::string& state, const std::string& key) {
     return v.size() >= 2 && v.front() == '"' ? v.substr(1, v.size() - 2) : v;
 }
 
-const char* kTwoLines = R"(
-label 0
-    LOAD_PICTURE 0, "海"
-    LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME"
-    TRANSITION_SPEED 0
-    DRAW
-    TEXT "ハナ「こんにちは、海がきれいだね」"
-    CLICK_WAIT
-    TEXT "波の音が聞こえる。"
-    CLICK_WAIT
-    END
-)";
-
 constexpr int kQuickLoad = 80;
 
 // F5 at the first click wait writes SAVEQdat, byte for byte what the save dialog writes at
@@ -79,7 +66,7 @@ TEST(Comforts, QuickSaveAndQuickLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = make_game("quick", kTwoLines);
+        const auto dir = make_game("quick", kTwoLinesScene);
         const std::vector<std::string> input =
             std::vector<std::string>{at(40, "menu save"),
                                      at(41, "dialog select 3"),
@@ -113,7 +100,7 @@ TEST(Comforts, QuickSaveAndQuickLoad) {
 // Saving is not allowed on the title screen: F5 writes nothing there, and F9 has nothing
 // to load.
 TEST(Comforts, QuickSaveFollowsTheSaveRule) {
-    const auto dir = make_game("quick_title", kTwoLines);
+    const auto dir = make_game("quick_title", kTwoLinesScene);
     const auto r = run_headless(dir, 60, {at(40, "key F5"), at(45, "key F9")});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_FALSE(fs::exists(dir + "/SAVEQdat"));
@@ -124,7 +111,7 @@ TEST(Comforts, QuickSaveFollowsTheSaveRule) {
 // F11 writes what the window shows as a PNG named after the date and time; the title says
 // so for two seconds.
 TEST(Comforts, ScreenshotWritesTheWindowsPicture) {
-    const auto dir = make_game("screenshot", kTwoLines);
+    const auto dir = make_game("screenshot", kTwoLinesScene);
     const auto r =
         run_headless(dir, 110, {at(40, "key F11"), at(41, "menu screenshot")},
                      {"--new-game", "--out", dir, "--shot-at", "39", "--state-at", "42"});

@@ -55,19 +55,6 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-const char* kTwoLines = R"(
-label 0
-    LOAD_PICTURE 0, "海"
-    LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME"
-    TRANSITION_SPEED 0
-    DRAW
-    TEXT "ハナ「こんにちは、海がきれいだね」"
-    CLICK_WAIT
-    TEXT "波の音が聞こえる。"
-    CLICK_WAIT
-    END
-)";
-
 // Saved at the first click wait (tick 40), moved on to the second line, loaded at 80.
 constexpr int kSaveTick = 40;
 constexpr int kLoadTick = 80;
@@ -76,7 +63,7 @@ constexpr int kLoadTick = 80;
 constexpr int kAfterLoad = kLoadTick + 2;
 
 TEST(SaveLoad, ClickWaitSaveResumesWithTheMessageWrittenAgain) {
-    const auto dir = make_game("save_click_wait", kTwoLines);
+    const auto dir = make_game("save_click_wait", kTwoLinesScene);
     const auto input = save_lines(kSaveTick, 3, "海辺にて") +
                        std::vector<std::string>{at(50, "click 300 200")} + load_lines(kLoadTick, 3);
     const auto r =
@@ -117,7 +104,7 @@ TEST(SaveLoad, ClickWaitSaveResumesWithTheMessageWrittenAgain) {
 // Saved while the message was coming into view: it comes into view again from its first
 // character, then waits for the click.
 TEST(SaveLoad, TypingSaveWritesTheMessageAgainFromItsStart) {
-    const auto dir = make_game("save_typing", kTwoLines);
+    const auto dir = make_game("save_typing", kTwoLinesScene);
     const auto input = save_lines(3, 4, "途中") +
                        std::vector<std::string>{at(40, "click 300 200")} + load_lines(60, 4);
     const int after = 62 + 24;
@@ -136,7 +123,7 @@ TEST(SaveLoad, TypingSaveWritesTheMessageAgainFromItsStart) {
 // Each step of the after-load screen from its pixels: ten darkening steps of the same
 // surface, the rebuild, then the scene brightening from the tint 505 - 25a.
 TEST(SaveLoad, AfterLoadScreenDarkensRebuildsAndBrightens) {
-    const auto dir = make_game("save_tint", kTwoLines);
+    const auto dir = make_game("save_tint", kTwoLinesScene);
     std::string shots;
     for (int t = kLoadTick; t <= kAfterLoad + 23; ++t)
         shots += (shots.empty() ? "" : ",") + std::to_string(t);
@@ -308,7 +295,7 @@ class RefusedSave : public ::testing::TestWithParam<Damage> {};
 // game goes on where the player was.
 TEST_P(RefusedSave, LeavesTheGameAsItWas) {
     const Damage& d = GetParam();
-    const auto dir = make_game(std::string("refused_") + d.name, kTwoLines);
+    const auto dir = make_game(std::string("refused_") + d.name, kTwoLinesScene);
     const auto saved = run_headless(dir, 45, save_lines(kSaveTick, 2, "x"), {"--new-game"});
     ASSERT_EQ(saved.exit_code, 0) << saved.output;
     auto bytes = read_bytes(dir + "/SAVE2dat");

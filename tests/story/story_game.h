@@ -30,6 +30,20 @@ label 0
     END
 )";
 
+// Two lines over the sea with ハナ: one spoken, one narrated, each ending in a click wait.
+inline constexpr const char* kTwoLinesScene = R"(
+label 0
+    LOAD_PICTURE 0, "海"
+    LOAD_PICTURE 1, "ハナ", "笑顔", "NO NAME"
+    TRANSITION_SPEED 0
+    DRAW
+    TEXT "ハナ「こんにちは、海がきれいだね」"
+    CLICK_WAIT
+    TEXT "波の音が聞こえる。"
+    CLICK_WAIT
+    END
+)";
+
 // Speakers: ハナ and ・ハナ・ (the character), 僕 (no voice).
 extern const char* const kDefaultContent;
 

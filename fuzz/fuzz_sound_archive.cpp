@@ -9,6 +9,7 @@
 
 #include "audio/sound_archive.h"
 #include "audio/vorbis_stream_decoder.h"
+#include "decode_vorbis_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/fuzz_sound_archive_" + std::to_string(getpid());
@@ -20,19 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     lv::audio::SoundArchive archive;
     if (!archive.open(path, 1)) return 0;
-    std::vector<uint8_t> half;
     for (std::size_t i = 0; i < archive.entries().size() && i < 16; ++i) {
         lv::audio::VorbisStreamDecoder decoder;
         if (!decoder.open_file(path)) break;
         decoder.set_start_offset(archive.entries()[i].offset);
         if (!decoder.parse_headers()) continue;
-        lv::audio::PcmFormat format;
-        uint32_t bps = decoder.format(format);
-        if (bps == 0) continue;
-        half.resize(bps / 2);
-        while (decoder.fill_staging())
-            decoder.copy_half(half.data(), static_cast<uint32_t>(half.size()));
-        decoder.clear_stream();
+        decode_vorbis_entry(decoder);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/vorbis_stream_decoder.h"
+#include "decode_vorbis_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/fuzz_vorbis_stream_" + std::to_string(getpid());
@@ -20,20 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const uint32_t starts[] = {0, 1, static_cast<uint32_t>(size / 2)};
-    std::vector<uint8_t> half;
     for (uint32_t start : starts) {
         lv::audio::VorbisStreamDecoder decoder;
         if (!decoder.open_file(path)) break;
         decoder.set_start_offset(start);
         if (!decoder.parse_headers()) continue;
-        lv::audio::PcmFormat format;
-        const uint32_t bps = decoder.format(format);
-        if (bps == 0) continue;
-        half.resize(bps / 2);
-        // A stream that keeps producing must still end: it is read from a finite file.
-        while (decoder.fill_staging())
-            decoder.copy_half(half.data(), static_cast<uint32_t>(half.size()));
-        decoder.clear_stream();
+        decode_vorbis_entry(decoder);
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/mapped_file.h"
+
 struct FT_LibraryRec_;
 
 namespace lv::text {
@@ -20,16 +22,15 @@ class FontFile {
     FontFile(const FontFile&) = delete;
     FontFile& operator=(const FontFile&) = delete;
 
-    const uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
+    const uint8_t* data() const { return mapping_.data(); }
+    std::size_t size() const { return mapping_.size(); }
     // The FreeType library the faces of this file are made in (one per file, so a face
     // never outlives its library: each face holds its file).
     FT_LibraryRec_* library() const { return library_; }
 
   private:
     FontFile() = default;
-    uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
+    platform::MappedFile mapping_;
     FT_LibraryRec_* library_ = nullptr;
 };
 

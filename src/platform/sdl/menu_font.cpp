@@ -1,12 +1,10 @@
 #include "platform/sdl/menu_font.h"
 
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/mapped_file.h"
 
 namespace lv::platform {
 
@@ -38,22 +36,8 @@ bool MenuFont::load() {
     if (path.empty()) return false;
     // Mapped, not read: only the pages of the glyphs the menus use are ever touched
     // (reading all 6 MB cost 30 ms of page faults).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p != MAP_FAILED) {
-            data_ = static_cast<uint8_t*>(p);
-            size_ = static_cast<size_t>(st.st_size);
-        }
-    }
-    ::close(fd);
-    return data_ != nullptr;
-}
-
-MenuFont::~MenuFont() {
-    if (data_) ::munmap(data_, size_);
+    file_ = MappedFile(path);
+    return file_.is_open();
 }
 
 void MenuFont::require(std::string_view utf8) {
@@ -69,7 +53,7 @@ void MenuFont::require(std::string_view utf8) {
 }
 
 bool MenuFont::rebuild_if_needed() {
-    if (!dirty_ || !data_) return false;
+    if (!dirty_ || !file_.is_open()) return false;
     dirty_ = false;
     // ASCII always; everything else only as the texts shown need it.
     ranges_ = {0x0020, 0x007E};
@@ -86,7 +70,8 @@ bool MenuFont::rebuild_if_needed() {
     // Whole pixels: sharp enough at this size, and a third of the rasterising.
     config.OversampleH = 1;
     config.PixelSnapH = true;
-    io.Fonts->AddFontFromMemoryTTF(data_, static_cast<int>(size_), kMenuFontSize, &config,
+    io.Fonts->AddFontFromMemoryTTF(const_cast<uint8_t*>(file_.data()),
+                                   static_cast<int>(file_.size()), kMenuFontSize, &config,
                                    ranges_.data());
     io.Fonts->Build();
     // The atlas copied the whole file to build from; the texture is all it needs now.
@@ -99,7 +84,7 @@ bool MenuFont::rebuild_if_needed() {
             input.FontData = nullptr;
         }
     }
-    ::madvise(data_, size_, MADV_DONTNEED);
+    file_.drop_pages();
     return true;
 }
 

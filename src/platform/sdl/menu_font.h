@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mapped_file.h"
+
 namespace lv::platform {
 
 class MenuFont {
   public:
     MenuFont() = default;
-    ~MenuFont();
     MenuFont(const MenuFont&) = delete;
     MenuFont& operator=(const MenuFont&) = delete;
 
@@ -27,8 +28,7 @@ class MenuFont {
     bool rebuild_if_needed();
 
   private:
-    uint8_t* data_ = nullptr;  // the font file, mapped read-only
-    size_t size_ = 0;
+    MappedFile file_;
     std::set<uint32_t> codepoints_;
     bool dirty_ = true;
     std::vector<uint16_t> ranges_;

@@ -34,19 +34,24 @@ std::string free_name(const std::string& folder) {
 }  // namespace
 
 void Engine::take_screenshot() {
-    const graphics::Surface& shown = display.shown();
-    const graphics::Surface& picture = shown.empty() ? screen : shown;
-    if (picture.empty()) return;
+    // What the window shows; the screen surface only before a window exists.
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!platform.presented_picture(pixels, width, height)) {
+        if (screen.empty()) return;
+        pixels.assign(screen.pixels(), screen.pixels() + screen.pixel_count());
+        width = screen.width();
+        height = screen.height();
+    }
     std::error_code ec;
     // Beside the saves: the game folder, or the save folder when that cannot be written.
     const std::string folder = save_path(kFolder);
     std::filesystem::create_directories(folder, ec);
     const std::string name = free_name(folder);
     // The window has no transparency: every pixel is saved opaque.
-    std::vector<uint32_t> pixels(picture.pixels(), picture.pixels() + picture.pixel_count());
     for (uint32_t& p : pixels) p |= 0xFF000000u;
     std::string error;
-    if (!graphics::write_png(name, pixels.data(), picture.width(), picture.height(), &error)) {
+    if (!graphics::write_png(name, pixels.data(), width, height, &error)) {
         message_box("スクリーンショットを保存できませんでした\n" + name + "\n" + error);
         return;
     }

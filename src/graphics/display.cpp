@@ -45,17 +45,8 @@ void Display::close_display() {
     open_ = false;
 }
 
-void Display::keep_shown(const Surface& source, int x, int y, int w, int h, int sx, int sy) {
-    if (shown_.width() != width_ || shown_.height() != height_) {
-        shown_.create(width_, height_);
-        shown_.fill(0, 0, 0, 255);
-    }
-    source.copy_region_to(x, y, w, h, shown_, sx, sy, false);
-}
-
 void Display::present_screen(const Surface& screen) {
     if (screen.empty()) return;
-    keep_shown(screen, 0, 0, screen.width(), screen.height(), 0, 0);
     platform_.present(screen.pixels(), screen.width(), screen.height(),
                       {0, 0, screen.width(), screen.height()});
 }
@@ -64,7 +55,6 @@ void Display::present_rect(int x, int y, int w, int h, const Surface& screen, in
     if (screen.empty()) return;
     BlitArea a;
     if (!clip_blit(x, y, w, h, sx, sy, screen.width(), screen.height(), screen.rect(), a)) return;
-    keep_shown(screen, a.x, a.y, a.w, a.h, a.sx, a.sy);
     if (a.x == a.sx && a.y == a.sy) {
         platform_.present(screen.pixels(), screen.width(), screen.height(), {a.x, a.y, a.w, a.h});
         return;

@@ -48,10 +48,6 @@ class Display {
     // detaches it when the mouse leaves the bar. True when it changed (redraw then).
     bool update_menu_bar(int mouse_x, int mouse_y);
 
-    // What the window shows now, as last presented (black where nothing was): what a
-    // screenshot keeps. Empty before the first present.
-    const Surface& shown() const { return shown_; }
-
     bool windowed() const { return windowed_; }
     bool menu_attached() const { return menu_attached_; }
     bool use_directdraw() const { return use_directdraw_; }
@@ -68,8 +64,6 @@ class Display {
     bool menu_attached_ = true;
     // The window's picture when a region is shown somewhere else than where it lies.
     Surface shifted_;
-    Surface shown_;
-    void keep_shown(const Surface& source, int x, int y, int w, int h, int sx, int sy);
 };
 
 }  // namespace lv::graphics

@@ -168,6 +168,13 @@ class Platform : public Clock {
     virtual bool active() = 0;
     // Shows a rectangle of a 32-bit BGRA top-down picture (stride = width * 4).
     virtual void present(const uint32_t* pixels, int width, int height, Rect area) = 0;
+    // What the window shows now, as last presented (opaque black where nothing was); the
+    // back-ends keep it anyway, so a screenshot needs no copy of its own. False when no
+    // window picture exists.
+    virtual bool presented_picture(std::vector<uint32_t>& pixels, int& width, int& height) const {
+        (void)pixels, (void)width, (void)height;
+        return false;
+    }
     virtual bool set_fullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual void set_menu(const std::vector<MenuView>* menus) = 0;

@@ -157,6 +157,15 @@ void HeadlessPlatform::present(const uint32_t* pixels, int width, int height, Re
     }
 }
 
+bool HeadlessPlatform::presented_picture(std::vector<uint32_t>& pixels, int& width,
+                                         int& height) const {
+    if (window_.empty()) return false;
+    pixels = window_;
+    width = win_w_;
+    height = win_h_;
+    return true;
+}
+
 bool HeadlessPlatform::set_fullscreen(bool on) {
     fullscreen_ = on;
     return true;

@@ -50,6 +50,7 @@ class HeadlessPlatform : public Platform {
     bool poll_pad_event(InputEvent& ev) override;
     bool active() override { return true; }
     void present(const uint32_t* pixels, int width, int height, Rect area) override;
+    bool presented_picture(std::vector<uint32_t>& pixels, int& width, int& height) const override;
     bool set_fullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
     void set_menu(const std::vector<MenuView>* menus) override { menus_ = menus; }

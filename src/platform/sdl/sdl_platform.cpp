@@ -129,6 +129,14 @@ class SdlPlatform final : public Platform {
             render();
     }
 
+    bool presented_picture(std::vector<uint32_t>& pixels, int& width, int& height) const override {
+        if (window_.shown().empty()) return false;
+        pixels = window_.shown();
+        width = window_.picture_width();
+        height = window_.picture_height();
+        return true;
+    }
+
     bool set_fullscreen(bool on) override {
         if (!window_.is_open()) return false;
         // Every redraw is a round trip to the display server: none when nothing changes.

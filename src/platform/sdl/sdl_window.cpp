@@ -68,7 +68,10 @@ bool SdlWindow::make_renderer() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  pic_w_, pic_h_);
     if (!texture_) return false;
-    if (!shown_.empty()) SDL_UpdateTexture(texture_, nullptr, shown_.data(), pic_w_ * 4);
+    // A new texture holds undefined pixels: it starts as the window did, black.
+    if (shown_.size() != static_cast<size_t>(pic_w_) * pic_h_)
+        shown_.assign(static_cast<size_t>(pic_w_) * pic_h_, kBlack);
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), pic_w_ * 4);
     return true;
 }
 
@@ -87,8 +90,6 @@ bool SdlWindow::update(const uint32_t* pixels, int width, int height, Rect area,
     const SDL_Rect r{c.x, c.y, c.w, c.h};
     // Screens that copy the same area to the window every tick (buttons, icons) would
     // cost a whole window redraw each time: redraw only when a pixel changed.
-    if (shown_.size() != static_cast<size_t>(width) * height)
-        shown_.assign(static_cast<size_t>(width) * height, 1);
     bool changed = false;
     for (int y = r.y; y < r.y + r.h; ++y) {
         const size_t at = static_cast<size_t>(y) * width + r.x;

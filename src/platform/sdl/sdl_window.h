@@ -41,6 +41,10 @@ class SdlWindow {
     // picture of another size, an area outside it); `sent` is the clipped area.
     bool update(const uint32_t* pixels, int width, int height, Rect area, bool force,
                 SDL_Rect& sent);
+    // The picture the texture holds (black before any present); empty before a renderer.
+    const std::vector<uint32_t>& shown() const { return shown_; }
+    int picture_width() const { return pic_w_; }
+    int picture_height() const { return pic_h_; }
     // Surface mode: only `r` of the picture, scaled, goes to the display.
     void present_part(const SDL_Rect& r);
     // A whole redraw: clear and draw the picture; then the caller's drawing; then show.
@@ -67,6 +71,7 @@ class SdlWindow {
     int menu_room_ = 0;
     bool fullscreen_ = false;
     bool surface_mode_ = false;
+    static constexpr uint32_t kBlack = 0xFF000000u;
     std::vector<uint32_t> shown_;  // the picture as last sent to the texture
 };
 

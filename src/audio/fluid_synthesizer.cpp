@@ -19,6 +19,9 @@ FluidSynthesizer::FluidSynthesizer() {
     fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
     fluid_settings_setnum(settings_, "synth.gain", 0.5);
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+    // A General MIDI module of the game's day sounded 32 to 64 notes at once; the library's
+    // 256 voices each hold their buffers whether they sound or not (about 3.7 KiB each).
+    fluid_settings_setint(settings_, "synth.polyphony", 64);
     // Sample data is read when a program first selects it, not all at start-up: the
     // whole SoundFont would delay the first frame by a tenth of a second or more.
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);

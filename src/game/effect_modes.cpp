@@ -70,6 +70,7 @@ bool eye_catch(Engine& e) {
     e.present_screen();
     e.mode_counter = a + 1;
     if (e.mode_counter > kEyeCatchLast) {
+        e.compositor.free_screen_pictures();  // the panel
         game::dispatch_next(e);
         enable_save_unless_skipping(e);
         e.compositor.date().stop();

@@ -123,6 +123,7 @@ bool map_exit(Engine& e) {
         e.mode_counter = v + kMapFadeStep;
         return true;
     }
+    e.compositor.free_screen_pictures();
     game::dispatch_next(e);
     if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
     e.menu.enable(game::cmd::HideWindow, true);

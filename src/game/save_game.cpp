@@ -102,6 +102,7 @@ void Engine::restore(const persist::SaveData& d) {
     script.restore_last_opcode(d.last_opcode);
     execute_flag = true;
     compositor.restore_picture_block(d.picture);
+    compositor.free_screen_pictures();  // a load leaves the title or a map
     if (d.music != -1) sound.remember_music(d.music);
     sound.select_voice_by_number(d.voice);
 

@@ -69,6 +69,12 @@ void Compositor::reset() {
     current_frame_ = 0;
     overlay_.reset();
     date_.reset();
+    free_screen_pictures();
+}
+
+void Compositor::free_screen_pictures() {
+    extras_pictures_ = {};
+    system_surface_ = graphics::Surface{};
 }
 
 void Compositor::set_layer(int layer, std::string_view name, std::string_view part) {

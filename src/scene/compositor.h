@@ -134,6 +134,9 @@ class Compositor {
     std::vector<graphics::Picture>& extras_pictures() { return extras_pictures_; }
     // Composed background of the title and extras screens.
     graphics::Surface& system_surface() { return system_surface_; }
+    // Frees both once their screen is left: each screen loads what it needs when it
+    // starts, and a player reading the story should not carry the title's pictures.
+    void free_screen_pictures();
     // The picture gallery's groups, rebuilt at every gallery set-up.
     GalleryState& gallery() { return gallery_; }
     const GalleryState& gallery() const { return gallery_; }

@@ -120,6 +120,14 @@ uint64_t MidiSequencer::idle_periods() const {
     return c > tick_counter_ + 1 ? c - tick_counter_ - 1 : 0;
 }
 
+void MidiSequencer::skip_idle_periods(uint64_t n) {
+    // Calls that reach no event only count the period (a track is active, or there
+    // would be no idle periods).
+    tick_counter_ += n;
+    std::lock_guard guard(state_mutex_);
+    if (!stopped_) playing_.store(true);
+}
+
 void MidiSequencer::timer_tick() {
     const uint64_t position = ticks_since_tempo_change() + base_position_;
     bool any_active = false;

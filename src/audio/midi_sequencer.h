@@ -61,6 +61,7 @@ class MidiSequencer : public MultimediaTimer {
     const std::vector<MidiTrack>& tracks() const { return tracks_; }
 
     uint64_t idle_periods() const override;
+    void skip_idle_periods(uint64_t n) override;
 
   private:
     uint64_t ticks_since_tempo_change() const;

@@ -62,17 +62,25 @@ void MultimediaTimer::thread_body(uint64_t start, uint64_t period_us,
                                   std::function<void()> callback) {
     timer_thread_id_.store(std::this_thread::get_id());
     uint64_t count = 0;
+    uint64_t idle_left = 0;  // calls still known to find nothing to do
     std::unique_lock guard(mutex_);
     while (!stop_) {
         const uint64_t due = start + (count + 1) * period_us;
         const uint64_t now = clock_.now_us();
         if (now >= due) {
             guard.unlock();
-            if (callback)
+            const uint64_t late = (now - start) / period_us - count;  // calls due now, >= 1
+            uint64_t made = 1;
+            if (idle_left > 0) {
+                made = std::min(idle_left, late);
+                skip_idle_periods(made);
+                idle_left -= made;
+            } else if (callback) {
                 callback();
-            else
+            } else {
                 timer_tick();
-            ++count;
+            }
+            count += made;
             callbacks_.store(count);
             guard.lock();
             continue;
@@ -80,6 +88,7 @@ void MultimediaTimer::thread_body(uint64_t start, uint64_t period_us,
         wake_.notify_all();  // caught up
         const uint64_t idle =
             callback || !clock_.real_time() ? 0 : std::min(idle_periods(), kMaxIdlePeriods);
+        idle_left = idle;
         ++sleeps_;
         wake_.wait_for(guard, std::chrono::microseconds(due - now + idle * period_us));
     }

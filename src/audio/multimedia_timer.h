@@ -43,6 +43,11 @@ class MultimediaTimer {
     // through them and makes them up at once when the next useful one is due, so the
     // count of calls still follows the clock without a wake-up every period.
     virtual uint64_t idle_periods() const { return 0; }
+    // Makes up `n` calls that idle_periods promised would find nothing to do, in one step
+    // rather than one wake-up's worth of work per period after a long sleep.
+    virtual void skip_idle_periods(uint64_t n) {
+        for (uint64_t i = 0; i < n; ++i) timer_tick();
+    }
 
   protected:
     bool on_timer_thread() const;

@@ -3,7 +3,7 @@
 namespace lv {
 
 Engine::Engine(platform::Platform& platform, const EngineOptions& options)
-    : EngineBase(platform, options), frame_timer(platform, options.headless ? 0 : 300) {}
+    : EngineBase(platform, options), frame_timer(platform) {}
 
 Engine::~Engine() {
     // The platform outlives the engine: it must not keep the debug window's model.

@@ -6,17 +6,7 @@ void FrameTimer::wait(uint64_t period_us) {
     const uint64_t deadline = mark_us_ + period_us;
     uint64_t now = clock_.now_us();
     // A mark far in the past (first frame, or after a long pause) gives no wait.
-    if (now < deadline) {
-        uint64_t remaining = deadline - now;
-        if (remaining > spin_margin_us_) clock_.sleep_us(remaining - spin_margin_us_);
-        if (spin_margin_us_ == 0) {
-            now = clock_.now_us();
-            if (now < deadline) clock_.sleep_us(deadline - now);
-        } else {
-            while (clock_.now_us() < deadline) {
-            }
-        }
-    }
+    if (now < deadline) clock_.sleep_us(deadline - now);
     // Keep a steady cadence: a wake-up that overshot the deadline a little does not push
     // every later frame back. Only a frame later than a whole period restarts from now.
     now = clock_.now_us();

@@ -1,7 +1,8 @@
 #pragma once
-// Paces the engine to a fixed frame period. Sleeps to within `spin_margin_us` (about
-// the scheduler's usual lateness) of the deadline and spins the rest, so the period is
-// accurate without burning a core.
+// Paces the engine to a fixed frame period by sleeping to each deadline. A wake-up comes
+// a little late (a tenth of a millisecond or so); the cadence rule below keeps that from
+// adding up, so no spinning is needed to hold 30 ticks a second. Spinning the last
+// 0.3 ms of every frame cost about one percent of a core while the player reads.
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -12,9 +13,7 @@ class FrameTimer {
   public:
     static constexpr uint64_t kFramePeriodUs = 33333;  // 33.33 ms: about 30 ticks a second
 
-    // A virtual clock needs no spinning: pass a margin of 0.
-    FrameTimer(platform::Clock& clock, uint64_t spin_margin_us = 300)
-        : clock_(clock), spin_margin_us_(spin_margin_us) {}
+    explicit FrameTimer(platform::Clock& clock) : clock_(clock) {}
 
     // Waits until `period_us` after the previous wait's mark. The next mark is that
     // deadline, or now when this frame came more than a period late.
@@ -24,7 +23,6 @@ class FrameTimer {
 
   private:
     platform::Clock& clock_;
-    uint64_t spin_margin_us_;
     uint64_t mark_us_ = 0;
 };
 

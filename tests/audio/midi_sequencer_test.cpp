@@ -387,3 +387,29 @@ TEST(MidiSequencer, StopIsFinalEvenDuringATick) {
 
 }  // namespace
 }  // namespace lv::audio
+
+namespace lv::audio {
+namespace {
+// After sleeping through idle periods the timer makes them up in one step: a long rest
+// costs a handful of calls, not one per millisecond, and the count still follows the clock.
+TEST(MultimediaTimer, IdlePeriodsAreMadeUpInOneStep) {
+    struct RestingTimer : MultimediaTimer {
+        using MultimediaTimer::MultimediaTimer;
+        std::atomic<uint64_t> ticks{0}, skipped{0};
+        void timer_tick() override { ++ticks; }
+        uint64_t idle_periods() const override { return 100; }
+        void skip_idle_periods(uint64_t n) override { skipped += n; }
+    };
+    platform::SystemClock clock;
+    RestingTimer timer{clock};
+    ASSERT_TRUE(timer.start_timer(1));
+    ASSERT_TRUE(test::wait_until([&] { return timer.callback_count() >= 400; }, 3000));
+    timer.stop_timer();
+    const uint64_t calls = timer.callback_count();
+    EXPECT_EQ(timer.ticks.load() + timer.skipped.load(), calls);
+    EXPECT_GE(timer.skipped.load(), calls / 2);
+    EXPECT_LT(timer.ticks.load(), calls / 10) << timer.ticks.load() << " ticks in " << calls;
+}
+
+}  // namespace
+}  // namespace lv::audio

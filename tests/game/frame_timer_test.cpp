@@ -8,7 +8,7 @@ namespace {
 
 TEST(FrameTimer, VirtualClockTicksAtExactlyTheFramePeriod) {
     lv::platform::HeadlessPlatform p;
-    lv::game::FrameTimer t(p, 0);
+    lv::game::FrameTimer t(p);
     t.reset();
     const uint64_t start = p.now_us();
     for (int i = 0; i < 300; ++i) t.wait();
@@ -17,7 +17,7 @@ TEST(FrameTimer, VirtualClockTicksAtExactlyTheFramePeriod) {
 
 TEST(FrameTimer, WorkDuringTheFrameIsPartOfThePeriod) {
     lv::platform::HeadlessPlatform p;
-    lv::game::FrameTimer t(p, 0);
+    lv::game::FrameTimer t(p);
     t.reset();
     p.sleep_us(10000);  // a tick that took 10 ms of work
     t.wait();
@@ -26,7 +26,7 @@ TEST(FrameTimer, WorkDuringTheFrameIsPartOfThePeriod) {
 
 TEST(FrameTimer, SlightlyLateFrameKeepsTheCadence) {
     lv::platform::HeadlessPlatform p;
-    lv::game::FrameTimer t(p, 0);
+    lv::game::FrameTimer t(p);
     constexpr uint64_t P = lv::game::FrameTimer::kFramePeriodUs;
     t.reset();
     p.sleep_us(50000);  // late by less than a period: no wait, next deadline stays at 2P
@@ -38,7 +38,7 @@ TEST(FrameTimer, SlightlyLateFrameKeepsTheCadence) {
 
 TEST(FrameTimer, VeryLateFrameRestartsFromNow) {
     lv::platform::HeadlessPlatform p;
-    lv::game::FrameTimer t(p, 0);
+    lv::game::FrameTimer t(p);
     constexpr uint64_t P = lv::game::FrameTimer::kFramePeriodUs;
     t.reset();
     p.sleep_us(100000);

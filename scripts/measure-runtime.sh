@@ -5,7 +5,8 @@
 #  - waiting: started with --new-game so that it soon waits for a click in the story,
 #    the mean tick period over 300 ticks, the processor time over them (music playing)
 #    and the resident memory at the end, broken down by kind (heap, other anonymous memory,
-#    mapped fonts, the shared window image, program and libraries, other files).
+#    mapped fonts, the shared window image, program and libraries, other files);
+#  - the same without music (no SoundFont, so no synthesizer).
 # Usage: scripts/measure-runtime.sh [BUILD_DIR] [RUNS]   (default build/, 1 run)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,4 +22,6 @@ for _ in $(seq "$runs"); do
   run --measure-ticks 3
   printf 'waiting:  '
   run --new-game --measure-ticks 300
+  printf 'no music: '
+  run --new-game --soundfont /dev/null --measure-ticks 300
 done

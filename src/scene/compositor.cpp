@@ -19,7 +19,6 @@ bool valid_layer(int layer) {
 void Compositor::load_interface(int width, int height, const std::string& scene_archive_path,
                                 const std::string& system_archive_path) {
     for (graphics::Surface& f : frames_) f.create(width, height);
-    system_surface_.create(width, height);
     for (Layer& l : layers_) {
         l.index = -1;
         l.shown = false;

@@ -80,7 +80,7 @@ TEST(ScenarioStrings, RefusesATextThatNoStringOperandHolds) {
          {std::string(), std::string(65536, 'x'), std::string("a\0b", 3)}) {
         error.clear();
         EXPECT_FALSE(rebuild_scenario(s, {{s.strings[0].offset, bad}}, rebuilt, error));
-        EXPECT_NE(error.find("label 0 +0x0"), std::string::npos) << error;
+        EXPECT_NE(error.find("at label 0 +0x"), std::string::npos) << error;
     }
     EXPECT_TRUE(
         rebuild_scenario(s, {{s.strings[0].offset, std::string(65535, 'x')}}, rebuilt, error));

@@ -5,6 +5,7 @@
 #ifdef LV_GAME_DIR
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 #include "authoring/scenario_strings.h"
 #include "authoring/text_extraction.h"
 #include "authoring/translation_apply.h"
+#include "game/content_tables.h"
 #include "persist/compression.h"
 #include "persist/file_contents.h"
 #include "persist/shift_jis.h"
@@ -305,6 +307,15 @@ TEST_F(TextsOnSample, ShiftJisTranslationsStayShiftJisWithoutAMark) {
     const std::string content = lv::test::read_file(work_.file("out/content.toml"));
     EXPECT_EQ(content.find("[text]"), std::string::npos);
     EXPECT_NE(content.find("label = \"美奈\"\ncharacter = \"ミナ\""), std::string::npos);
+    // The game reads the translated tables: the new name leads to the same character.
+    lv::game::ContentTables tables;
+    std::string error;
+    ASSERT_TRUE(lv::game::parse_content_tables(content, tables, error)) << error;
+    EXPECT_EQ(tables.speaker_names[0], lv::persist::utf8_to_sjis("美奈"));
+    const std::pair<std::string, std::string> row{*lv::persist::utf8_to_sjis("美奈"),
+                                                  *lv::persist::utf8_to_sjis("ミナ")};
+    EXPECT_NE(std::find(tables.balloon_speakers.begin(), tables.balloon_speakers.end(), row),
+              tables.balloon_speakers.end());
     // The same PO files asked to be UTF-8 are marked so, with no language.
     const auto utf8 = apply_translation(kGame, work_.file("po"), work_.file("out8"),
                                         ApplyOptions{TextEncoding::Utf8});
@@ -312,6 +323,18 @@ TEST_F(TextsOnSample, ShiftJisTranslationsStayShiftJisWithoutAMark) {
     const std::string marked = lv::test::read_file(work_.file("out8/content.toml"));
     EXPECT_NE(marked.find("[text]\nencoding = \"utf-8\"\nwrap = \"characters\"\n"),
               std::string::npos);
+}
+
+TEST_F(TextsOnSample, WarnsWhenATranslationChangesWhoSpeaks) {
+    fs::create_directory(work_.file("po"));
+    work_.write("po/a.po", std::string("msgctxt \"speaker\"\nmsgid \"ミナ\"\nmsgstr \"Mina\"\n\n"
+                                       "msgctxt \"label 0 +0x3d\"\nmsgid \"――三月。\"\n"
+                                       "msgstr \"Mina「March」, she said.\"\n"));
+    const auto r = apply_translation(kGame, work_.file("po"), work_.file("out"), {});
+    ASSERT_TRUE(r.ok()) << joined(r.errors);
+    EXPECT_NE(joined(r.warnings).find("a.po:5: msgctxt \"label 0 +0x3d\": this narration"),
+              std::string::npos)
+        << joined(r.warnings);
 }
 
 TEST(TextMark, FollowsTheLanguageUnlessTheEncodingIsGiven) {

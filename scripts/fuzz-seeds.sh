@@ -60,7 +60,7 @@ printf '[gallery]\ngroups = ["a","b","c","d","e","f","g","h","i","j","k"]\n[[gal
 printf '[speakers\nnames = [\n' >"$d/syntax.toml"
 
 # --- disasm and script: decoded scenarios of the test fixtures and the sample, and a cut one.
-for t in disasm script; do fresh $t; done
+for t in disasm script scenario_strings; do fresh $t; done
 for s in "$here"/tests/data/script/*.lvs "$here/sample/scenario/story.lvs"; do
   n=$(basename "$s" .lvs)
   "$lvtool" asm --raw "$s" "$corpus/disasm/$n.bin" >/dev/null
@@ -70,6 +70,15 @@ cut_to "$corpus/disasm/story.bin" 3000 "$tmp/story-cut.bin"
 mv "$tmp/story-cut.bin" "$corpus/disasm/story-cut.bin"
 rm "$corpus/disasm/story.bin"
 cp "$corpus"/disasm/*.bin "$corpus/script/"
+cp "$corpus"/disasm/*.bin "$corpus/scenario_strings/"
+
+# --- po_file: the English translation's speakers, continued strings with an obsolete
+# entry, and a bad escape.
+d=$corpus/po_file
+fresh po_file
+cp "$here/tests/data/translation/en/speakers.po" "$d/speakers.po"
+printf 'msgctxt "a"\nmsgid ""\n"x\\n"\n"y"\nmsgstr "z"\n\n#~ msgid "old"\n#~ msgstr "Old"\n' >"$d/continued.po"
+printf 'msgid "a\\q"\nmsgstr ""\n' >"$d/bad-escape.po"
 
 # --- image_archive: a few small parts of the sample's interface archive, packed anew in
 # each compression, then damaged copies.

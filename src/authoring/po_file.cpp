@@ -203,7 +203,7 @@ class Reader {
         return false;
     }
 
-    bool finish(Pending& p, int line) {
+    bool finish(Pending& p) {
         if (p.empty()) {
             p = {};
             return true;
@@ -234,7 +234,6 @@ class Reader {
                                 std::to_string(it->second) + ")");
             po.entries.push_back(std::move(e));
         }
-        (void)line;
         p = {};
         return true;
     }
@@ -346,7 +345,7 @@ PoReadResult read_po(std::string_view text) {
         const std::string_view line = trim(raw);
         if (line.empty()) {
             if (p.obsolete) p = {};
-            if (p.has_text && !r.finish(p, number)) return std::move(r.result);
+            if (p.has_text && !r.finish(p)) return std::move(r.result);
             if (last_line) break;
             continue;
         }
@@ -354,12 +353,12 @@ PoReadResult read_po(std::string_view text) {
             // Obsolete entries (#~) and previous texts (#|) are msgmerge's memory, not
             // translations of this game.
             if (line.starts_with("#~")) {
-                if (p.has_text && !r.finish(p, number)) return std::move(r.result);
+                if (p.has_text && !r.finish(p)) return std::move(r.result);
                 if (!p.obsolete) p = {};  // the comments above belong to the obsolete entry
                 p.obsolete = true;
             } else if (!line.starts_with("#|")) {
                 if (p.obsolete) p = {};
-                if (p.has_text && !r.finish(p, number)) return std::move(r.result);
+                if (p.has_text && !r.finish(p)) return std::move(r.result);
                 if (line.starts_with("#,")) {
                     std::string_view flags = line.substr(2);
                     while (!flags.empty()) {
@@ -396,12 +395,12 @@ PoReadResult read_po(std::string_view text) {
             return bad(number, "plural forms are not used by this game's texts");
         }
         if (keyword == "msgctxt") {
-            if (p.started() && !r.finish(p, number)) return std::move(r.result);
+            if (p.started() && !r.finish(p)) return std::move(r.result);
             if (p.first_line == 0) p.first_line = number;
             p.entry.context.emplace();
             p.last = &*p.entry.context;
         } else if (keyword == "msgid") {
-            if (p.has_id && !r.finish(p, number)) return std::move(r.result);
+            if (p.has_id && !r.finish(p)) return std::move(r.result);
             if (p.first_line == 0) p.first_line = number;
             p.has_id = true;
             p.last = &p.entry.id;
@@ -416,7 +415,7 @@ PoReadResult read_po(std::string_view text) {
         if (!parse_string(rest, *p.last, error)) return bad(number, error);
         if (last_line) break;
     }
-    if (!p.obsolete && !r.finish(p, number)) return std::move(r.result);
+    if (!p.obsolete && !r.finish(p)) return std::move(r.result);
     r.result.po = std::move(r.po);
     return std::move(r.result);
 }

@@ -90,11 +90,14 @@ class Translator {
     }
 
     void scenario();
+    // Refuses translated names that change which lines have a voice.
+    void voices();
     void content(const std::optional<TextMark>& mark);
 
   private:
-    // The speaker names the translated game lists, in its encoding.
-    std::vector<std::string> translated_names();
+    // A speaker list of the content file (speakers.names, ...): the original's in
+    // Shift-JIS, or the translated game's in its encoding.
+    std::vector<std::string> speaker_list(std::string_view list, bool translated);
     // The balloon rows the translated game needs beyond its own (label, character: UTF-8).
     std::vector<std::pair<std::string, std::string>> balloon_rows(
         const std::vector<std::pair<std::string, std::string>>& translated_aliases);
@@ -108,19 +111,49 @@ class Translator {
     std::vector<std::string> line_speakers_;
 };
 
-std::vector<std::string> Translator::translated_names() {
+std::vector<std::string> Translator::speaker_list(std::string_view list, bool translated) {
     std::vector<std::string> names;
     for (size_t i = 0; i < g_.content.sites.size(); ++i) {
         const ContentTextSite& site = g_.content.sites[i];
-        if (!site.path.starts_with("speakers.names[")) continue;
-        const Translation* tr = t_.find(g_.site_texts[i]);
-        if (tr) {
-            names.push_back(utf8_ ? tr->text : persist::utf8_to_sjis(tr->text).value_or(""));
-        } else {
-            names.push_back(utf8_ ? site.value : persist::utf8_to_sjis(site.value).value_or(""));
-        }
+        if (!site.path.starts_with(list) || site.path[list.size()] != '[') continue;
+        const Translation* tr = translated ? t_.find(g_.site_texts[i]) : nullptr;
+        const std::string& utf8 = tr ? tr->text : site.value;
+        names.push_back(translated && utf8_ ? utf8 : persist::utf8_to_sjis(utf8).value_or(""));
     }
     return names;
+}
+
+void Translator::voices() {
+    // Whether a speaker's line plays a voice and moves on to the next one: the voices are
+    // taken in order, so one decision changed shifts every voice after it.
+    auto unvoiced = [](std::string_view speaker, const std::vector<std::string>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const std::string& n) { return speaker.starts_with(n); });
+    };
+    auto no_replay = [](std::string_view speaker, const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), speaker) != list.end();
+    };
+    const auto unvoiced_before = speaker_list("speakers.unvoiced", false);
+    const auto unvoiced_after = speaker_list("speakers.unvoiced", true);
+    const auto no_replay_before = speaker_list("speakers.no_replay", false);
+    const auto no_replay_after = speaker_list("speakers.no_replay", true);
+    for (size_t i = 0; i < g_.lines.size(); ++i) {
+        const ScenarioLine& line = g_.lines[i];
+        if (line.speaker.empty()) continue;
+        const std::string& speaker = line_speakers_[i];
+        const Translation* tr = t_.find(line.speaker_text);
+        if (!tr) continue;
+        if (unvoiced(line.speaker, unvoiced_before) != unvoiced(speaker, unvoiced_after))
+            error(*tr, *line.speaker_text,
+                  "the translated name \"" + brief(tr->text) +
+                      "\" changes whether the speaker's lines have a voice (speakers.unvoiced "
+                      "entries are matched as the start of a name), which would shift every "
+                      "voice after it");
+        else if (no_replay(line.speaker, no_replay_before) != no_replay(speaker, no_replay_after))
+            error(*tr, *line.speaker_text,
+                  "the translated name \"" + brief(tr->text) +
+                      "\" changes whether the speaker is in speakers.no_replay");
+    }
 }
 
 void Translator::scenario() {
@@ -129,7 +162,7 @@ void Translator::scenario() {
     auto put = [&](size_t string, const std::string& bytes) {
         if (bytes != strings[string].bytes) changes.push_back({strings[string].offset, bytes});
     };
-    const std::vector<std::string> names = translated_names();
+    const std::vector<std::string> names = speaker_list("speakers.names", true);
     const std::string_view open = utf8_ ? kOpenQuoteUtf8 : kOpenQuoteSjis;
     const std::string_view close = utf8_ ? kCloseQuoteUtf8 : kCloseQuoteSjis;
 
@@ -331,10 +364,6 @@ void Translator::content(const std::optional<TextMark>& mark) {
     out_.content = std::move(text);
 }
 
-bool write_bytes(const std::string& path, std::span<const uint8_t> bytes) {
-    return persist::replace_file_contents(path, bytes);
-}
-
 // Copies the game folder's files into `to`, leaving out the player's files at its top.
 bool copy_game(const fs::path& from, const fs::path& to, std::string& error) {
     std::error_code ec;
@@ -390,6 +419,7 @@ TranslatedGame translate_game(const GameTexts& texts, const PoTranslations& tran
     const std::optional<TextMark> mark = text_mark_for(translations.language, options);
     Translator t(texts, translations, mark ? mark->encoding : TextEncoding::ShiftJis, out);
     t.scenario();
+    t.voices();
     t.content(mark);
     return out;
 }
@@ -435,14 +465,15 @@ ApplyResult apply_translation(const std::string& game_dir, const std::string& po
     }
     const std::string scenario = folder.path() + "/" + kScenarioPath;
     if (translated.scenario_file != texts.scenario_file &&
-        !write_bytes(scenario, translated.scenario_file)) {
+        !persist::replace_file_contents(scenario, translated.scenario_file)) {
         result.errors.push_back("cannot write " + scenario);
         return result;
     }
     if (translated.content) {
         const std::string content = folder.path() + "/" + kContentPath;
-        if (!write_bytes(content, {reinterpret_cast<const uint8_t*>(translated.content->data()),
-                                   translated.content->size()})) {
+        if (!persist::replace_file_contents(
+                content, {reinterpret_cast<const uint8_t*>(translated.content->data()),
+                          translated.content->size()})) {
             result.errors.push_back("cannot write " + content);
             return result;
         }

@@ -206,6 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadTranslation{"SpeakerNotShiftJis", "extra.po",
                        "\nmsgctxt \"speaker\"\nmsgid \"ミナ\"\nmsgstr \"Miná\"\n",
                        "Shift-JIS cannot store this translation", 0, true},
+        BadTranslation{"NameMakesAVoicedSpeakerUnvoiced", "extra.po",
+                       "\nmsgctxt \"speaker\"\nmsgid \"僕\"\nmsgstr \"Mi\"\n\n"
+                       "msgctxt \"speaker\"\nmsgid \"ミナ\"\nmsgstr \"Mina\"\n",
+                       "have a voice", 4, true},
         BadTranslation{"TooLong", "extra.po", kTooLong.c_str(), "at most 65535", 0, true},
         BadTranslation{"Plural", "extra.po",
                        "\nmsgctxt \"label 0 +0x3d\"\nmsgid \"――三月。\"\nmsgid_plural \"x\"\n"

@@ -8,9 +8,9 @@
 
 #include "authoring/image_archive_packer.h"
 #include "authoring/image_manifest.h"
+#include "support/fixture_archives.h"
 #include "graphics/image_archive.h"
 #include "graphics/picture.h"
-#include "support/fixture_archives.h"
 
 namespace lv::graphics {
 namespace {

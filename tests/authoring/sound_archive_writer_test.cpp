@@ -1,8 +1,8 @@
 // pack-sound and unpack-sound: names stored as Shift-JIS and read back by the engine's
 // reader, a round trip that gives the same archive back, and clear errors for bad
 // manifests.
-#include "audio/audio_test_support.h"
 #include "audio/sound_archive.h"
+#include "audio/audio_test_support.h"
 #include "authoring/ogg_pages.h"
 #include "authoring/sound_archive_packer.h"
 

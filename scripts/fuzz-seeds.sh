@@ -59,6 +59,18 @@ printf '[map]\ncaptions = ["a"]\n[[map.face]]\nname = "a"\npicture = "b"\npart =
 printf '[gallery]\ngroups = ["a","b","c","d","e","f","g","h","i","j","k"]\n[[gallery.picture]]\nseen = { name = "x" }\ngroups = [11]\n' >"$d/bad-group.toml"
 printf '[speakers\nnames = [\n' >"$d/syntax.toml"
 
+# --- content_text_sites: the same files, and the kinds of string literal TOML has.
+fresh content_text_sites
+cp "$corpus"/content_tables/*.toml "$corpus/content_text_sites/"
+cat >"$corpus/content_text_sites/literals.toml" <<'EOF'
+title = 'lit'
+[speakers]
+names = [
+  """multi
+line""", '''raw\n''', "esc\u00e9\"q",
+]
+EOF
+
 # --- disasm and script: decoded scenarios of the test fixtures and the sample, and a cut one.
 for t in disasm script scenario_strings; do fresh $t; done
 for s in "$here"/tests/data/script/*.lvs "$here/sample/scenario/story.lvs"; do

@@ -325,6 +325,9 @@ void Translator::content(const std::optional<TextMark>& mark) {
     const auto rows = balloon_rows(aliases);
     if (edits.empty() && rows.empty() && !mark) return;
 
+    // Sites come in table order, not in the order of the file.
+    std::sort(edits.begin(), edits.end(),
+              [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
     std::string text;
     size_t copied = 0;
     for (const Edit& e : edits) {

@@ -300,6 +300,11 @@ TEST_F(TextsOnSample, ShiftJisTranslationsStayShiftJisWithoutAMark) {
         std::string("msgctxt \"label 0 +0x3d\"\nmsgid \"――三月。\"\nmsgstr \"三月、春。\"\n"));
     work_.write("po/speakers.po",
                 std::string("msgctxt \"speaker\"\nmsgid \"ミナ\"\nmsgstr \"美奈\"\n"));
+    // A face's name (after the captions in the file, before them among the texts) and a
+    // caption.
+    work_.write("po/map.po", std::string("msgctxt \"map name\"\nmsgid \"ソラ\"\nmsgstr \"空\"\n\n"
+                                         "msgctxt \"map.captions[0]\"\nmsgid \"港　―　船着き場\"\n"
+                                         "msgstr \"船着き場\"\n"));
     const auto r = apply_translation(kGame, work_.file("po"), work_.file("out"), {});
     ASSERT_TRUE(r.ok()) << joined(r.errors);
     const auto after = decoded_scenario(work_.file("out"));
@@ -316,6 +321,15 @@ TEST_F(TextsOnSample, ShiftJisTranslationsStayShiftJisWithoutAMark) {
     std::string error;
     ASSERT_TRUE(lv::game::parse_content_tables(content, tables, error)) << error;
     EXPECT_EQ(tables.speaker_names[0], lv::persist::utf8_to_sjis("美奈"));
+    EXPECT_EQ(tables.map_faces[1].name, lv::persist::utf8_to_sjis("空"));
+    EXPECT_EQ(tables.map_faces[1].picture.part, lv::persist::utf8_to_sjis("ソラ"));
+    EXPECT_EQ(tables.map_captions[0], lv::persist::utf8_to_sjis("船着き場"));
+    // The destinations on the map name the face the same way.
+    size_t destinations = 0;
+    for (const auto& str : after.strings)
+        destinations += str.opcode == lv::script::op::SystemCall &&
+                        str.bytes == *lv::persist::utf8_to_sjis("空");
+    EXPECT_EQ(destinations, 4u);
     const std::pair<std::string, std::string> row{*lv::persist::utf8_to_sjis("美奈"),
                                                   *lv::persist::utf8_to_sjis("ミナ")};
     EXPECT_NE(std::find(tables.balloon_speakers.begin(), tables.balloon_speakers.end(), row),

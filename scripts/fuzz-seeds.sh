@@ -59,8 +59,20 @@ printf '[map]\ncaptions = ["a"]\n[[map.face]]\nname = "a"\npicture = "b"\npart =
 printf '[gallery]\ngroups = ["a","b","c","d","e","f","g","h","i","j","k"]\n[[gallery.picture]]\nseen = { name = "x" }\ngroups = [11]\n' >"$d/bad-group.toml"
 printf '[speakers\nnames = [\n' >"$d/syntax.toml"
 
+# --- content_text_sites: the same files, and the kinds of string literal TOML has.
+fresh content_text_sites
+cp "$corpus"/content_tables/*.toml "$corpus/content_text_sites/"
+cat >"$corpus/content_text_sites/literals.toml" <<'EOF'
+title = 'lit'
+[speakers]
+names = [
+  """multi
+line""", '''raw\n''', "esc\u00e9\"q",
+]
+EOF
+
 # --- disasm and script: decoded scenarios of the test fixtures and the sample, and a cut one.
-for t in disasm script; do fresh $t; done
+for t in disasm script scenario_strings; do fresh $t; done
 for s in "$here"/tests/data/script/*.lvs "$here/sample/scenario/story.lvs"; do
   n=$(basename "$s" .lvs)
   "$lvtool" asm --raw "$s" "$corpus/disasm/$n.bin" >/dev/null
@@ -70,6 +82,15 @@ cut_to "$corpus/disasm/story.bin" 3000 "$tmp/story-cut.bin"
 mv "$tmp/story-cut.bin" "$corpus/disasm/story-cut.bin"
 rm "$corpus/disasm/story.bin"
 cp "$corpus"/disasm/*.bin "$corpus/script/"
+cp "$corpus"/disasm/*.bin "$corpus/scenario_strings/"
+
+# --- po_file: the English translation's speakers, continued strings with an obsolete
+# entry, and a bad escape.
+d=$corpus/po_file
+fresh po_file
+cp "$here/tests/data/translation/en/speakers.po" "$d/speakers.po"
+printf 'msgctxt "a"\nmsgid ""\n"x\\n"\n"y"\nmsgstr "z"\n\n#~ msgid "old"\n#~ msgstr "Old"\n' >"$d/continued.po"
+printf 'msgid "a\\q"\nmsgstr ""\n' >"$d/bad-escape.po"
 
 # --- image_archive: a few small parts of the sample's interface archive, packed anew in
 # each compression, then damaged copies.

@@ -11,6 +11,8 @@ PKGS=(
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
   vorbis-tools xvfb xauth
+  # the translation kit's tests check the PO files with msgfmt
+  gettext
   # the install test and the package: desktop entry check, manual pages, icon sizes,
   # dpkg-shlibdeps; scripts/render-icons.sh
   desktop-file-utils man-db groff-base file dpkg-dev librsvg2-bin

@@ -3,11 +3,115 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "audio/soundfont_subset.h"
+
 namespace lv::audio {
+
+namespace {
+
+// FluidSynth opens SoundFonts by name through plain callbacks, and reopens them whenever
+// it loads a sample: a subset is found by the name it is registered under.
+constexpr const char* kSubsetPrefix = "lantrnvo-soundfont-subset:";
+std::mutex registry_mutex;
+std::map<std::string, std::shared_ptr<const SoundFontSubset>> registry;
+
+struct SubsetReader {
+    std::shared_ptr<const SoundFontSubset> subset;
+    std::FILE* file = nullptr;
+    uint64_t pos = 0;
+    ~SubsetReader() {
+        if (file) std::fclose(file);
+    }
+};
+
+void* subset_open(const char* name) {
+    std::shared_ptr<const SoundFontSubset> subset;
+    {
+        std::lock_guard guard(registry_mutex);
+        const auto it = registry.find(name ? name : "");
+        if (it == registry.end()) return nullptr;
+        subset = it->second;
+    }
+    auto reader = std::make_unique<SubsetReader>();
+    reader->subset = subset;
+    reader->file = std::fopen(subset->path.c_str(), "rb");
+    if (!reader->file) return nullptr;
+    return reader.release();  // owned by FluidSynth until subset_close
+}
+
+int subset_read(void* buf, fluid_long_long_t count, void* handle) {
+    auto& r = *static_cast<SubsetReader*>(handle);
+    const SoundFontSubset& s = *r.subset;
+    auto* out = static_cast<uint8_t*>(buf);
+    if (count < 0 || r.pos + static_cast<uint64_t>(count) > s.size()) return FLUID_FAILED;
+    uint64_t left = static_cast<uint64_t>(count);
+    while (left > 0) {
+        uint64_t n = 0;
+        if (r.pos < s.head.size()) {
+            n = std::min<uint64_t>(left, s.head.size() - r.pos);
+            std::memcpy(out, s.head.data() + r.pos, n);
+        } else if (r.pos < s.head.size() + s.samples_size) {
+            const uint64_t at = r.pos - s.head.size();
+            n = std::min<uint64_t>(left, s.samples_size - at);
+            if (std::fseek(r.file, static_cast<long>(s.samples_offset + at), SEEK_SET) != 0 ||
+                std::fread(out, 1, n, r.file) != n)
+                return FLUID_FAILED;
+        } else {
+            const uint64_t at = r.pos - s.head.size() - s.samples_size;
+            n = std::min<uint64_t>(left, s.tail.size() - at);
+            std::memcpy(out, s.tail.data() + at, n);
+        }
+        out += n;
+        r.pos += n;
+        left -= n;
+    }
+    return FLUID_OK;
+}
+
+int subset_seek(void* handle, fluid_long_long_t offset, int origin) {
+    auto& r = *static_cast<SubsetReader*>(handle);
+    const auto size = static_cast<fluid_long_long_t>(r.subset->size());
+    fluid_long_long_t base = 0;
+    if (origin == SEEK_CUR) base = static_cast<fluid_long_long_t>(r.pos);
+    if (origin == SEEK_END) base = size;
+    const fluid_long_long_t to = base + offset;
+    if (to < 0 || to > size) return FLUID_FAILED;
+    r.pos = static_cast<uint64_t>(to);
+    return FLUID_OK;
+}
+
+fluid_long_long_t subset_tell(void* handle) {
+    return static_cast<fluid_long_long_t>(static_cast<SubsetReader*>(handle)->pos);
+}
+
+int subset_close(void* handle) {
+    std::unique_ptr<SubsetReader> owned(static_cast<SubsetReader*>(handle));
+    return FLUID_OK;
+}
+
+std::string register_subset(std::shared_ptr<const SoundFontSubset> subset) {
+    static std::atomic<unsigned> next{0};
+    std::string name = kSubsetPrefix + std::to_string(next++) + ":" + subset->path;
+    std::lock_guard guard(registry_mutex);
+    registry[name] = std::move(subset);
+    return name;
+}
+
+void unregister_subset(const std::string& name) {
+    if (name.empty()) return;
+    std::lock_guard guard(registry_mutex);
+    registry.erase(name);
+}
+
+}  // namespace
 
 FluidSynthesizer::FluidSynthesizer() {
     // The library's warnings and notices would clutter the terminal of a game.
@@ -33,6 +137,7 @@ FluidSynthesizer::FluidSynthesizer() {
 FluidSynthesizer::~FluidSynthesizer() {
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
+    unregister_subset(subset_name_);
 }
 
 bool FluidSynthesizer::looks_like_soundfont(const std::string& path) {
@@ -44,19 +149,46 @@ bool FluidSynthesizer::looks_like_soundfont(const std::string& path) {
     return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
-bool FluidSynthesizer::load_soundfont(const std::string& path) {
+bool FluidSynthesizer::load_soundfont(const std::string& path, const std::set<int>* programs) {
     if (!settings_) return false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (!synth_) {
         fluid_synth_t* made = new_fluid_synth(settings_);
         if (!made) return false;
+        // Ahead of the library's own loader, which would try the subsets' names as files.
+        if (fluid_sfloader_t* loader = new_fluid_defsfloader(settings_)) {
+            fluid_sfloader_set_callbacks(loader, subset_open, subset_read, subset_seek, subset_tell,
+                                         subset_close);
+            fluid_synth_add_sfloader(made, loader);
+        }
         std::lock_guard guard(render_mutex_);  // render() may already be pulling
         synth_ = made;
     }
     if (soundfont_id_ >= 0) fluid_synth_sfunload(synth_, soundfont_id_, 1);
-    soundfont_id_ = fluid_synth_sfload(synth_, path.c_str(), 1);
-    if (soundfont_id_ == FLUID_FAILED) soundfont_id_ = -1;
+    soundfont_id_ = -1;
+    presets_loaded_ = 0;
+    const std::string old_subset = std::exchange(subset_name_, {});
+    if (programs) {
+        auto subset = std::make_shared<SoundFontSubset>();
+        std::string error;
+        if (make_soundfont_subset(path, *programs, *subset, error)) {
+            const size_t kept = subset->presets_kept;
+            subset_name_ = register_subset(std::move(subset));
+            soundfont_id_ = fluid_synth_sfload(synth_, subset_name_.c_str(), 1);
+            if (soundfont_id_ == FLUID_FAILED) {
+                soundfont_id_ = -1;
+                unregister_subset(std::exchange(subset_name_, {}));
+            } else {
+                presets_loaded_ = kept;
+            }
+        }
+    }
+    unregister_subset(old_subset);
+    if (soundfont_id_ < 0) {
+        soundfont_id_ = fluid_synth_sfload(synth_, path.c_str(), 1);
+        if (soundfont_id_ == FLUID_FAILED) soundfont_id_ = -1;
+    }
     return soundfont_id_ >= 0;
 }
 

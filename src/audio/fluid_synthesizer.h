@@ -2,7 +2,9 @@
 // The General MIDI synthesizer: FluidSynth without an audio driver of its own. It takes
 // MIDI messages (from any thread) and its samples are pulled by the mixer as a music
 // source, 44100 Hz stereo.
+#include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 
@@ -25,8 +27,12 @@ class FluidSynthesizer : public MidiOutDevice, public platform::AudioSource {
 
     // Whether `path` is a regular file that begins as a SoundFont does (RIFF, "sfbk").
     static bool looks_like_soundfont(const std::string& path);
-    // Loads the SoundFont; without one the synthesizer is no usable output.
-    bool load_soundfont(const std::string& path);
+    // Loads the SoundFont; without one the synthesizer is no usable output. Given the
+    // programs the music selects, only the presets they can reach are loaded (the sound
+    // is the same; see soundfont_subset.h), or the whole font when that cannot be made.
+    bool load_soundfont(const std::string& path, const std::set<int>* programs = nullptr);
+    // Presets loaded by the last load_soundfont (0 when unknown).
+    size_t presets_loaded() const { return presets_loaded_; }
     bool ready() const { return soundfont_id_ >= 0; }
 
     void short_message(uint32_t message) override;
@@ -45,6 +51,8 @@ class FluidSynthesizer : public MidiOutDevice, public platform::AudioSource {
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundfont_id_ = -1;
+    size_t presets_loaded_ = 0;
+    std::string subset_name_;  // the name the subset is registered under while loaded
     std::mutex render_mutex_;
 };
 

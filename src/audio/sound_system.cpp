@@ -1,8 +1,15 @@
 #include "audio/sound_system.h"
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "audio/music_file_table.h"
+#include "audio/soundfont_subset.h"
 
 namespace lv::audio {
 
@@ -86,10 +93,38 @@ bool SoundSystem::check_midi_output() {
     return ok;
 }
 
-void SoundSystem::ensure_synthesizer() {
+namespace {
+
+// The programs every MIDI file in `folder` can select; nothing when one cannot be read.
+std::optional<std::set<int>> programs_in_folder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    constexpr uintmax_t kMaxFile = 16u << 20;
+    std::error_code ec;
+    std::vector<std::vector<uint8_t>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".mid" || !entry.is_regular_file(ec)) continue;
+        const uintmax_t size = entry.file_size(ec);
+        if (ec || size > kMaxFile) return std::nullopt;
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+            return std::nullopt;
+        files.push_back(std::move(bytes));
+    }
+    std::set<int> programs;
+    if (ec || files.empty() || !midi_programs_used(files, programs)) return std::nullopt;
+    return programs;
+}
+
+}  // namespace
+
+void SoundSystem::ensure_synthesizer(const std::string& music_file) {
     if (synth_tried_ || !soundfont_found_) return;
     synth_tried_ = true;
-    if (synth_.load_soundfont(options_.soundfont)) connect_music();
+    const auto programs = programs_in_folder(std::filesystem::path(music_file).parent_path());
+    if (synth_.load_soundfont(options_.soundfont, programs ? &*programs : nullptr)) connect_music();
     if (player_wanted_) player_.init();
 }
 
@@ -192,7 +227,7 @@ bool SoundSystem::play_music(int index) {
 
 bool SoundSystem::play_music_file(const std::string& path) {
     const std::string file = resolve(path);
-    ensure_synthesizer();
+    ensure_synthesizer(file);
     if (direct_music_) {
         player_.stop();
         player_.load(file);

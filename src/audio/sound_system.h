@@ -160,7 +160,9 @@ class SoundSystem {
 
   private:
     // Loads the SoundFont the first time music is asked for.
-    void ensure_synthesizer();
+    // Loads the SoundFont on the first music, with the presets the pieces beside
+    // `music_file` can select.
+    void ensure_synthesizer(const std::string& music_file);
     std::string resolve(const std::string& path) const;
     bool open_voice_row(std::size_t row, std::string_view name);
     bool reopen_main_voice_archive();

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "game/auto_advance.h"
 #include "game/place_cursor.h"
 #include "game/presentation_ops.h"
 #include "game/story_modes.h"
@@ -98,6 +99,14 @@ TEST(SpeakerSplit, TranslatedSpokenLine) {
     // Shift-JIS bracket bytes mean nothing in a UTF-8 game.
     const SpokenLine raw = lv::game::split_speaker(t, "Mina" + sjis("「はい」"));
     EXPECT_TRUE(raw.speaker.empty());
+}
+
+TEST(AutoAdvance, ReadingTimeCountsCharactersOfTheGamesEncoding) {
+    using lv::persist::TextEncoding;
+    EXPECT_EQ(lv::game::message_characters(sjis("あい\nう"), TextEncoding::shift_jis), 3);
+    EXPECT_EQ(lv::game::message_characters("Caf\xC3\xA9\nok", TextEncoding::utf8), 6);
+    // A broken sequence counts byte by byte, never reading past the end.
+    EXPECT_EQ(lv::game::message_characters("a\xE3\x80", TextEncoding::utf8), 3);
 }
 
 TEST(FontInstruction, ChoosesTheSlotsTheScriptMayUse) {

@@ -44,18 +44,26 @@ const FontSlot* TextRenderer::find_slot(int32_t id) const {
     return nullptr;
 }
 
-uint32_t TextRenderer::face_key(const FontLocation& location, bool embolden) {
+uint32_t TextRenderer::face_key(const FontLocation& location, bool embolden,
+                                const FontLocation* fallback) {
     std::string name = location.file;
     name += '\0';
     name += std::to_string(location.index);
     name += '\0';
     name += embolden ? 'b' : 'r';
+    if (fallback) {
+        name += '\0';
+        name += fallback->file;
+        name += '\0';
+        name += std::to_string(fallback->index);
+    }
     const auto [it, added] = face_keys_.emplace(std::move(name), face_keys_.size() + 1);
     return it->second;
 }
 
 bool TextRenderer::build(FontSlot& slot) {
     slot.face.reset();
+    slot.fallback.reset();
     slot.location.reset();
     slot.face_key = 0;
     if (slot.height < 1 || slot.height > kMaxHeight) return false;
@@ -66,7 +74,14 @@ bool TextRenderer::build(FontSlot& slot) {
     slot.face = FontFace::open(font_files_.get(slot.location->file), slot.location->index,
                                slot.height, embolden);
     if (!slot.face) return false;
-    slot.face_key = face_key(*slot.location, embolden);
+    std::optional<FontLocation> japanese;
+    if (language_ != "ja") {
+        japanese = FontLocator::resolve(slot.face_name, slot.weight, "ja");
+        if (japanese && japanese->file != slot.location->file)
+            slot.fallback = FontFace::open(font_files_.get(japanese->file), japanese->index,
+                                           slot.height, false);
+    }
+    slot.face_key = face_key(*slot.location, embolden, slot.fallback ? &*japanese : nullptr);
     return true;
 }
 
@@ -161,10 +176,17 @@ const GlyphBitmap* TextRenderer::fetch(FontSlot& slot, uint32_t code, int format
         // A code that is no character, or that the face lacks, measures as the
         // face's missing-glyph box and draws nothing.
         const std::optional<char32_t> unicode = to_unicode(code);
-        const uint32_t index = unicode ? slot.face->glyph_index(*unicode) : 0;
+        FontFace* face = slot.face.get();
+        uint32_t index = unicode ? face->glyph_index(*unicode) : 0;
+        if (index == 0 && unicode && slot.fallback) {
+            if (const uint32_t i = slot.fallback->glyph_index(*unicode); i != 0) {
+                face = slot.fallback.get();
+                index = i;
+            }
+        }
         if (format == 0) {
-            scratch.metrics.cell_inc_x = slot.face->advance(index);
-        } else if (index != 0 && !slot.face->render(index, format, scratch)) {
+            scratch.metrics.cell_inc_x = face->advance(index);
+        } else if (index != 0 && !face->render(index, format, scratch)) {
             scratch.metrics = {};
             scratch.levels.clear();
         }

@@ -131,7 +131,7 @@ class TextRenderer {
   private:
     FontSlot* current();
     bool build(FontSlot& slot);
-    uint32_t face_key(const FontLocation& location, bool embolden);
+    uint32_t face_key(const FontLocation& location, bool embolden, const FontLocation* fallback);
     // The glyph of `code` in `format` (0 = advance only): from the cache, or
     // rendered into `scratch`. Never null.
     const GlyphBitmap* fetch(FontSlot& slot, uint32_t code, int format, GlyphBitmap& scratch);

@@ -144,6 +144,16 @@ TEST_F(WordWrap, BrokenUtf8IsDrawnWithoutReadingPastTheEnd) {
     EXPECT_EQ(r.draw_text_spread(kX, kY, 600, kCell, text), 5u);
 }
 
+TEST_F(WordWrap, CharactersTheLatinFaceLacksComeFromTheJapaneseFace) {
+    // The log entry's brackets and a hidden name's dots, which the runtime adds.
+    for (const char* ch : {"\xE3\x80\x8C", "\xE3\x83\xBB", "\xE3\x81\x82"}) {
+        surface.fill(0, 0, 0, 0);
+        EXPECT_GT(r.text_extent(r.char_at(ch, 0).code).cx, 0) << ch;
+        r.draw_text(kX, kY, 600, kCell, ch);
+        EXPECT_TRUE(testing::has_ink(surface, kX, kY, 40, kCell)) << ch;
+    }
+}
+
 TEST_F(WordWrap, NamesAreCentredWhole) {
     const int w = width("Mina");
     surface.fill(0, 0, 0, 0);

@@ -7,6 +7,8 @@ PKGS=(
   build-essential cmake pkg-config git clang-format
   zlib1g-dev libbz2-dev libogg-dev libvorbis-dev libpng-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  # the Latin faces a translated game's texts are drawn with (and its golden frame)
+  fonts-dejavu-core
   libsdl2-dev libimgui-dev libinih-dev libtomlplusplus-dev
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev

@@ -40,9 +40,15 @@ int hex_digit(char c) {
     return -1;
 }
 
-// Converts the UTF-8 run written so far and appends its Shift-JIS bytes.
-std::optional<SourceError> flush_text(std::string& utf8, std::string& out) {
+// Converts the UTF-8 run written so far and appends its Shift-JIS bytes (or, for a game
+// whose texts are UTF-8, the bytes as written).
+std::optional<SourceError> flush_text(std::string& utf8, std::string& out, bool keep_utf8) {
     if (utf8.empty()) return std::nullopt;
+    if (keep_utf8) {
+        out += utf8;
+        utf8.clear();
+        return std::nullopt;
+    }
     auto sjis = persist::utf8_to_sjis(utf8);
     if (!sjis) return SourceError{"text \"" + utf8 + "\" has no Shift-JIS form"};
     out += *sjis;
@@ -52,7 +58,8 @@ std::optional<SourceError> flush_text(std::string& utf8, std::string& out) {
 
 // Splits one line into tokens; a ';' outside a string starts a comment. Commas only
 // separate and are dropped.
-std::optional<SourceError> tokenize(std::string_view line, std::vector<Token>& tokens) {
+std::optional<SourceError> tokenize(std::string_view line, std::vector<Token>& tokens,
+                                    bool keep_utf8) {
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -83,7 +90,7 @@ std::optional<SourceError> tokenize(std::string_view line, std::vector<Token>& t
                     const int hi = i + 2 < line.size() ? hex_digit(line[i + 2]) : -1;
                     const int lo = i + 3 < line.size() ? hex_digit(line[i + 3]) : -1;
                     if (hi < 0 || lo < 0) return SourceError{"\\x needs two hex digits"};
-                    if (auto err = flush_text(utf8, t.text)) return err;
+                    if (auto err = flush_text(utf8, t.text, keep_utf8)) return err;
                     t.text += static_cast<char>(hi * 16 + lo);
                     i += 4;
                     continue;
@@ -101,7 +108,7 @@ std::optional<SourceError> tokenize(std::string_view line, std::vector<Token>& t
                 i += 2;
             }
             if (!closed) return SourceError{"a string is not closed on its line"};
-            if (auto err = flush_text(utf8, t.text)) return err;
+            if (auto err = flush_text(utf8, t.text, keep_utf8)) return err;
             tokens.push_back(std::move(t));
         } else if (c == '-' || c == '+' || (c >= '0' && c <= '9')) {
             size_t j = i;
@@ -151,6 +158,8 @@ struct JumpUse {
 
 class Assembler {
   public:
+    explicit Assembler(bool keep_utf8) : keep_utf8_(keep_utf8) {}
+
     ScenarioAssembly run(std::string_view source) {
         ScenarioAssembly result;
         int line_no = 0;
@@ -190,7 +199,7 @@ class Assembler {
   private:
     std::optional<SourceError> line(std::string_view text, int line_no) {
         std::vector<Token> tokens;
-        if (auto err = tokenize(text, tokens)) return err;
+        if (auto err = tokenize(text, tokens, keep_utf8_)) return err;
         if (tokens.empty()) return std::nullopt;
         if (tokens[0].type != Token::Type::Word)
             return SourceError{"a line must start with an instruction or a directive"};
@@ -322,12 +331,13 @@ class Assembler {
     std::vector<uint8_t> padding_;
     std::vector<JumpUse> jumps_;
     uint8_t tail_ = 0;
+    bool keep_utf8_ = false;
 };
 
 }  // namespace
 
-ScenarioAssembly assemble_scenario(std::string_view source) {
-    return Assembler().run(source);
+ScenarioAssembly assemble_scenario(std::string_view source, const AssembleOptions& options) {
+    return Assembler(options.utf8).run(source);
 }
 
 }  // namespace lv::authoring

@@ -18,6 +18,13 @@ struct ScenarioAssembly {
     bool ok() const { return error.empty(); }
 };
 
-ScenarioAssembly assemble_scenario(std::string_view source);
+struct AssembleOptions {
+    // Strings are stored as the UTF-8 bytes written, for a game whose content file marks
+    // its texts as UTF-8. Keys such as picture names are then written as \x escapes of
+    // their Shift-JIS bytes (or are plain ASCII).
+    bool utf8 = false;
+};
+
+ScenarioAssembly assemble_scenario(std::string_view source, const AssembleOptions& options = {});
 
 }  // namespace lv::authoring

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/engine.h"
-#include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 
 namespace lv::game {
 
@@ -19,13 +19,10 @@ int ms_to_ticks(int64_t ms) {
 }
 }  // namespace
 
-int message_characters(std::string_view sjis) {
+int message_characters(std::string_view text, persist::TextEncoding encoding) {
     int count = 0;
-    for (size_t i = 0; i < sjis.size();) {
-        const auto b = static_cast<unsigned char>(sjis[i]);
-        i += persist::sjis_char_length(b);
-        if (b != '\n') ++count;
-    }
+    for (const persist::TextChar& c : persist::TextChars(encoding, text))
+        if (c.bytes != "\n") ++count;
     return count;
 }
 
@@ -47,8 +44,10 @@ bool auto_advance_due(Engine& e) {
     }
     ++e.auto_wait_ticks;
     const int speed = e.comfort.auto_advance_speed;
-    const int needed = e.line_voiced ? after_voice_ticks(speed)
-                                     : reading_ticks(message_characters(e.message_text), speed);
+    const int needed =
+        e.line_voiced
+            ? after_voice_ticks(speed)
+            : reading_ticks(message_characters(e.message_text, e.content.text.encoding), speed);
     return e.auto_wait_ticks >= needed;
 }
 

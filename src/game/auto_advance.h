@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "persist/text_encoding.h"
+
 namespace lv {
 class Engine;
 }  // namespace lv
@@ -21,8 +23,8 @@ inline constexpr int kReadingPerCharacterMs = 80;
 inline constexpr int kAfterVoiceMs = 500;
 inline constexpr int kSpeedPercent[10] = {200, 170, 145, 120, 100, 85, 70, 55, 45, 35};
 
-// Characters of a Shift-JIS message, line feeds not counted.
-int message_characters(std::string_view sjis);
+// Characters of a message in the game's encoding, line feeds not counted.
+int message_characters(std::string_view text, persist::TextEncoding encoding);
 // Ticks (30 a second) a message of `characters` waits without a voice at `speed`.
 int reading_ticks(int characters, int speed);
 // Ticks a voiced message waits after its voice has ended, at `speed`.

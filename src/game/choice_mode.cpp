@@ -29,7 +29,8 @@ bool choice(Engine& e) {
 
     use_font(e, kMessageFont);
     const platform::Rect& name_box = e.compositor.overlay().name_text_rect();
-    e.text.draw_text_spread(name_box.x, name_box.y, name_box.w, name_box.h, texts::kChoiceCaption);
+    e.text.draw_text_spread(name_box.x, name_box.y, name_box.w, name_box.h,
+                            texts::kChoiceCaption.in(e.content.text.encoding));
     e.text.select_font(kChoiceFont);
     const auto& rects = e.compositor.overlay().choice_rects();
     for (int i = 0; i < n; ++i) {

@@ -7,7 +7,7 @@
 #include "game/engine.h"
 #include "persist/comfort_file.h"
 #include "persist/save_file.h"
-#include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 
 namespace lv {
 
@@ -43,9 +43,10 @@ void Engine::change_comfort_settings(const persist::ComfortSettings& next) {
 
 void Engine::hook_message(const std::string& speaker, const std::string& text) {
     if (!comfort.copy_text_to_clipboard && !comfort.print_text) return;
-    std::string line = persist::sjis_to_utf8_lossy(speaker);
+    const persist::TextEncoding encoding = content.text.encoding;
+    std::string line = persist::text_to_utf8_lossy(encoding, speaker);
     if (!line.empty()) line += "「";
-    line += persist::sjis_to_utf8_lossy(text);
+    line += persist::text_to_utf8_lossy(encoding, text);
     if (!speaker.empty()) line += "」";
     if (comfort.copy_text_to_clipboard) platform.set_clipboard_text(line);
     if (comfort.print_text) {

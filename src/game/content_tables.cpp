@@ -2,8 +2,11 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include "persist/shift_jis.h"
@@ -16,16 +19,23 @@ namespace {
 class Reader {
   public:
     std::string error;
+    // The encoding of texts (not of keys); set from [text] before anything else is read.
+    persist::TextEncoding encoding = persist::TextEncoding::shift_jis;
 
     bool fail(const toml::node& at, const std::string& what) {
         error = "line " + std::to_string(at.source().begin.line) + ": " + what;
         return false;
     }
 
-    // A text, converted to Shift-JIS.
-    bool text(const toml::node& n, const std::string& path, std::string& out) {
+    // A text: `as_key` (compared with archive entry names) converts it to Shift-JIS
+    // whatever the game's encoding; else it takes the game's encoding.
+    bool text(const toml::node& n, const std::string& path, std::string& out, bool as_key = true) {
         const auto* s = n.as_string();
         if (!s) return fail(n, path + " must be a text");
+        if (!as_key && encoding == persist::TextEncoding::utf8) {
+            out = s->get();  // toml++ has checked it is UTF-8
+            return true;
+        }
         auto converted = persist::utf8_to_sjis(s->get());
         if (!converted) return fail(n, path + " \"" + s->get() + "\" has no Shift-JIS form");
         out = std::move(*converted);
@@ -40,13 +50,32 @@ class Reader {
 
     // A required text under `key`.
     bool required_text(const toml::table& t, const char* key, const std::string& path,
-                       std::string& out) {
+                       std::string& out, bool as_key = true) {
         const toml::node* n = t.get(key);
         if (!n) return fail(t, path + " needs " + key);
-        return text(*n, path + "." + key, out);
+        return text(*n, path + "." + key, out, as_key);
+    }
+
+    // One of `allowed` under `key`, or `out` left as it is when absent.
+    bool choice(const toml::table& t, const char* key, const std::string& path,
+                std::initializer_list<std::string_view> allowed, std::string& out) {
+        const toml::node* n = t.get(key);
+        if (!n) return true;
+        std::string names;
+        for (std::string_view a : allowed)
+            names += (names.empty() ? "\"" : ", \"") + std::string(a) + "\"";
+        const auto* s = n->as_string();
+        if (s)
+            for (std::string_view a : allowed)
+                if (s->get() == a) {
+                    out = s->get();
+                    return true;
+                }
+        return fail(*n, path + "." + key + " must be one of " + names);
     }
 
     // An optional list of texts; when `exact` is not 0 it must hold that many.
+    // Texts in the game's encoding.
     bool text_list(const toml::table& t, const char* key, const std::string& path,
                    std::vector<std::string>& out, size_t exact = 0) {
         const toml::node* n = t.get(key);
@@ -59,7 +88,7 @@ class Reader {
                                 std::to_string(a->size()));
         for (size_t i = 0; i < a->size(); ++i) {
             std::string s;
-            if (!text((*a)[i], where + "[" + std::to_string(i) + "]", s)) return false;
+            if (!text((*a)[i], where + "[" + std::to_string(i) + "]", s, false)) return false;
             out.push_back(std::move(s));
         }
         return true;
@@ -119,6 +148,32 @@ class Reader {
     }
 };
 
+// [text] first: it decides how every other text is held.
+bool read_text_settings(Reader& r, const toml::table& root, ContentTables& c) {
+    const toml::table* t = r.table(root, "text", "");
+    if (!t) return r.error.empty();
+    std::string encoding = "shift-jis", wrap = "characters";
+    std::string& language = c.text.language;
+    if (!r.choice(*t, "encoding", "text", {"shift-jis", "utf-8"}, encoding) ||
+        !r.choice(*t, "wrap", "text", {"characters", "words"}, wrap))
+        return false;
+    if (const toml::node* n = t->get("language")) {
+        const auto* s = n->as_string();
+        // A BCP 47 tag as fontconfig takes it: letters, digits and '-'.
+        const bool ok = s && !s->get().empty() && s->get().size() <= 35 &&
+                        std::all_of(s->get().begin(), s->get().end(), [](char ch) {
+                            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '-';
+                        });
+        if (!ok) return r.fail(*n, "text.language must be a language tag such as \"en\"");
+        language = s->get();
+    }
+    c.text.encoding =
+        encoding == "utf-8" ? persist::TextEncoding::utf8 : persist::TextEncoding::shift_jis;
+    c.text.wrap = wrap == "words" ? WrapMode::words : WrapMode::characters;
+    r.encoding = c.text.encoding;
+    return true;
+}
+
 bool read_speakers(Reader& r, const toml::table& root, ContentTables& c) {
     const toml::table* s = r.table(root, "speakers", "");
     if (!s) return r.error.empty();
@@ -127,7 +182,7 @@ bool read_speakers(Reader& r, const toml::table& root, ContentTables& c) {
            r.text_list(*s, "no_replay", "speakers", c.no_replay_speakers) &&
            r.rows(*s, "balloon", "speakers", [&](const toml::table& row, const std::string& p) {
                std::pair<std::string, std::string> entry;
-               if (!r.required_text(row, "label", p, entry.first) ||
+               if (!r.required_text(row, "label", p, entry.first, false) ||
                    !r.required_text(row, "character", p, entry.second))
                    return false;
                c.balloon_speakers.push_back(std::move(entry));
@@ -142,7 +197,7 @@ bool read_map(Reader& r, const toml::table& root, ContentTables& c) {
         return false;
     if (!r.rows(*m, "face", "map", [&](const toml::table& row, const std::string& p) {
             MapFace f;
-            if (!r.required_text(row, "name", p, f.name) ||
+            if (!r.required_text(row, "name", p, f.name, false) ||
                 !r.required_text(row, "picture", p, f.picture.name) ||
                 !r.required_text(row, "part", p, f.picture.part))
                 return false;
@@ -259,8 +314,8 @@ bool parse_content_tables(std::string_view toml_text, ContentTables& out, std::s
     }
     Reader r;
     ContentTables c;
-    if (!read_speakers(r, root, c) || !read_map(r, root, c) || !read_gallery(r, root, c) ||
-        !read_rest(r, root, c)) {
+    if (!read_text_settings(r, root, c) || !read_speakers(r, root, c) || !read_map(r, root, c) ||
+        !read_gallery(r, root, c) || !read_rest(r, root, c)) {
         error = r.error;
         return false;
     }

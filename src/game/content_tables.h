@@ -4,14 +4,18 @@
 // which speaker label is which character on screen, the map's faces and captions, the
 // gallery, the jingle, extra voices, the settings dialog's samples).
 //
-// They are read from `content.toml` in the game folder. The file is UTF-8; every text
-// that is compared with the scenario or with archive names is held here as Shift-JIS
-// bytes, converted once when the file is read.
+// They are read from `content.toml` in the game folder. The file is UTF-8. Keys compared
+// with archive names (pictures, sounds, voices, the balloon's character) are held here as
+// Shift-JIS bytes, converted once when the file is read; texts compared with the
+// scenario's texts or shown (speaker names, map names and captions, gallery groups) are
+// held in the game's encoding, which the optional [text] table chooses.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "persist/text_encoding.h"
 
 namespace lv::game {
 
@@ -44,11 +48,23 @@ struct ExtraVoice {
     int32_t number = 0;   // the voice number it stands for
 };
 
+// How messages are broken into lines: the Japanese layout breaks before the first
+// character that does not fit; `words` breaks at the last space that fits.
+enum class WrapMode : uint8_t { characters, words };
+
+// The [text] table: absent for the original game (Shift-JIS, Japanese, characters).
+struct TextSettings {
+    persist::TextEncoding encoding = persist::TextEncoding::shift_jis;
+    std::string language = "ja";  // BCP 47, as fontconfig takes it
+    WrapMode wrap = WrapMode::characters;
+};
+
 struct ContentTables {
     static constexpr size_t kMapFaces = 14;
     static constexpr size_t kMapCaptions = 8;
     static constexpr size_t kGalleryGroups = 11;
 
+    TextSettings text;
     std::string title;  // UTF-8; shown nowhere by the runtime
     std::vector<std::string> speaker_names;
     std::vector<std::string> unvoiced_speakers;

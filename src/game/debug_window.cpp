@@ -3,7 +3,7 @@
 #include "dialogs/debug_window.h"
 
 #include "game/engine.h"
-#include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 
 namespace lv {
 
@@ -12,8 +12,10 @@ namespace {
 // The status texts are formatted into 2048 bytes: what fits, never half a character.
 constexpr size_t kStatusTextBytes = 2047;
 
-std::string status_text(const std::string& sjis) {
-    return persist::sjis_to_utf8_lossy(persist::sjis_prefix(sjis, kStatusTextBytes));
+std::string status_text(const std::string& text,
+                        persist::TextEncoding encoding = persist::TextEncoding::shift_jis) {
+    return persist::text_to_utf8_lossy(encoding,
+                                       persist::text_prefix(encoding, text, kStatusTextBytes));
 }
 
 }  // namespace
@@ -66,7 +68,8 @@ void Engine::feed_debug_window() {
     }
     debug_window_->set_text(0, status_text(pictures));
     debug_window_->set_text(1, status_text(debug_status.c_str()));
-    debug_window_->set_text(2, status_text(speaker_name + "\n" + message_text));
+    debug_window_->set_text(2,
+                            status_text(speaker_name + "\n" + message_text, content.text.encoding));
     const script::ScriptPosition p = debug_position();
     debug_window_->set_position(p.label, p.offset);
 }

@@ -68,15 +68,17 @@ void use_font(Engine& e, int slot) {
     e.text.select_font(slot);
 }
 
-std::string_view shown_name(std::string_view speaker) {
-    return speaker.starts_with(texts::kMiddleDot) ? texts::kHiddenName : speaker;
+std::string_view shown_name(std::string_view speaker, persist::TextEncoding encoding) {
+    return speaker.starts_with(texts::kMiddleDot.in(encoding)) ? texts::kHiddenName.in(encoding)
+                                                               : speaker;
 }
 
 void draw_speaker_name(Engine& e) {
     if (e.speaker_name.empty()) return;
     use_font(e, kMessageFont);
     const platform::Rect& r = e.compositor.overlay().name_text_rect();
-    e.text.draw_text_spread(r.x, r.y, r.w, r.h, shown_name(e.speaker_name));
+    e.text.draw_text_spread(r.x, r.y, r.w, r.h,
+                            shown_name(e.speaker_name, e.content.text.encoding));
     e.text.select_font(e.font_slot);
 }
 

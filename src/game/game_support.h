@@ -49,7 +49,7 @@ void present_date(Engine& e, bool restore);
 // The text renderer draws into the screen surface in font `slot`.
 void use_font(Engine& e, int slot);
 // "・・・" for a name that starts with "・", else the name itself.
-std::string_view shown_name(std::string_view speaker);
+std::string_view shown_name(std::string_view speaker, persist::TextEncoding encoding);
 // The speaker's name spread over the name box in slot 0; the message font is selected
 // again afterwards. Nothing for narration.
 void draw_speaker_name(Engine& e);

@@ -6,7 +6,7 @@
 #include "game/game_support.h"
 #include "game/story_modes.h"
 #include "game/story_texts.h"
-#include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 #include "scene/compositor.h"
 #include "script/decimal_value.h"
 
@@ -19,9 +19,9 @@ using scene::kEvent;
 namespace {
 
 // Position of the first "「" on a character boundary, or npos.
-size_t find_open_quote(std::string_view s) {
-    for (const persist::SjisChar& c : persist::SjisChars(s))
-        if (c.bytes == texts::kOpenQuote) return c.offset;
+size_t find_open_quote(std::string_view s, persist::TextEncoding encoding) {
+    for (const persist::TextChar& c : persist::TextChars(encoding, s))
+        if (c.bytes == texts::kOpenQuote.in(encoding)) return c.offset;
     return std::string_view::npos;
 }
 
@@ -88,24 +88,25 @@ SpokenLine split_speaker(const game::ContentTables& content, std::string_view te
     SpokenLine line;
     line.message = std::string(text);
     if (!content.speaker_prefix_of(text)) return line;
-    const size_t p = find_open_quote(text);
+    const persist::TextEncoding encoding = content.text.encoding;
+    const size_t p = find_open_quote(text, encoding);
     if (p == 0 || p == std::string_view::npos) return line;
     line.speaker = std::string(text.substr(0, p));
-    std::string_view message = text.substr(p + texts::kOpenQuote.size());
-    if (persist::sjis_ends_with_char(message, texts::kCloseQuote))
-        message.remove_suffix(texts::kCloseQuote.size());
+    std::string_view message = text.substr(p + texts::kOpenQuote.in(encoding).size());
+    const std::string_view close = texts::kCloseQuote.in(encoding);
+    if (persist::text_ends_with_char(encoding, message, close)) message.remove_suffix(close.size());
     line.message = std::string(message);
     return line;
 }
 
-std::string log_entry(const SpokenLine& line) {
+std::string log_entry(const SpokenLine& line, persist::TextEncoding encoding) {
     if (line.speaker.empty()) return line.message;
-    std::string entry(game::shown_name(line.speaker));
+    std::string entry(game::shown_name(line.speaker, encoding));
     entry += '\n';
     if (!line.message.empty()) {
-        entry += texts::kOpenQuote;
+        entry += texts::kOpenQuote.in(encoding);
         entry += line.message;
-        entry += texts::kCloseQuote;
+        entry += texts::kCloseQuote.in(encoding);
     }
     return entry;
 }
@@ -287,9 +288,11 @@ bool op_text(Engine& e) {
 
     SpokenLine line = split_speaker(e.content, text);
     game::MessageLogEntry logged;
-    logged.text = log_entry(line);
-    e.hook_message(line.speaker.empty() ? std::string() : std::string(shown_name(line.speaker)),
-                   line.message);
+    const persist::TextEncoding encoding = e.content.text.encoding;
+    logged.text = log_entry(line, encoding);
+    e.hook_message(
+        line.speaker.empty() ? std::string() : std::string(shown_name(line.speaker, encoding)),
+        line.message);
     e.speaker_name = std::move(line.speaker);
     e.message_text = std::move(line.message);
 

@@ -35,7 +35,7 @@ struct SpokenLine {
 SpokenLine split_speaker(const game::ContentTables& content, std::string_view text);
 // The message log's entry: "name\n「message」" ("・・・" for a name starting with "・",
 // no brackets for an empty message), or the narration itself.
-std::string log_entry(const SpokenLine& line);
+std::string log_entry(const SpokenLine& line, persist::TextEncoding encoding);
 // The font slot the font instruction chooses for its operand, if any.
 std::optional<int> font_slot_for(int value);
 // next_transition for the operand of the transition speed instruction.

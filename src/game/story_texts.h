@@ -1,20 +1,34 @@
 #pragma once
 // Texts the story instructions and modes compare with scenario text or archive names, or
-// draw on the screen. They are Shift-JIS bytes, as the game data holds them; the UTF-8
-// form is in each comment.
+// draw on the screen. Archive names are Shift-JIS bytes, as the game data holds them; the
+// UTF-8 form is in each comment. Texts that meet the game's own texts come in both of the
+// encodings a game may use.
 #include <string_view>
+
+#include "persist/text_encoding.h"
 
 namespace lv::game::texts {
 
+// A text of the runtime that joins the game's texts, in either encoding.
+struct GameText {
+    std::string_view sjis;
+    std::string_view utf8;
+    constexpr std::string_view in(persist::TextEncoding encoding) const {
+        return encoding == persist::TextEncoding::utf8 ? utf8 : sjis;
+    }
+};
+
 // "「" and "」": the brackets around a spoken line.
-inline constexpr std::string_view kOpenQuote = "\x81\x75";
-inline constexpr std::string_view kCloseQuote = "\x81\x76";
+inline constexpr GameText kOpenQuote{"\x81\x75", "\xE3\x80\x8C"};
+inline constexpr GameText kCloseQuote{"\x81\x76", "\xE3\x80\x8D"};
 // "・": a speaker name that starts with it is shown as "・・・".
-inline constexpr std::string_view kMiddleDot = "\x81\x45";
+inline constexpr GameText kMiddleDot{"\x81\x45", "\xE3\x83\xBB"};
 // "・・・"
-inline constexpr std::string_view kHiddenName = "\x81\x45\x81\x45\x81\x45";
+inline constexpr GameText kHiddenName{"\x81\x45\x81\x45\x81\x45",
+                                      "\xE3\x83\xBB\xE3\x83\xBB\xE3\x83\xBB"};
 // "選択肢": the name box caption while choices are offered.
-inline constexpr std::string_view kChoiceCaption = "\x91\x49\x91\xf0\x8e\x88";
+inline constexpr GameText kChoiceCaption{"\x91\x49\x91\xf0\x8e\x88",
+                                         "\xE9\x81\xB8\xE6\x8A\x9E\xE8\x82\xA2"};
 // "パネル": the eye-catch panel picture.
 inline constexpr std::string_view kPanel = "\x83\x70\x83\x6c\x83\x8b";
 // "NO NAME": the part of a picture loaded by one name.

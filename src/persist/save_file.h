@@ -70,7 +70,7 @@ struct SavedPosition {
 };
 
 struct SavedMapDestination {
-    std::string name;  // Shift-JIS, empty when nobody is there
+    std::string name;  // game text (Shift-JIS, or UTF-8 in a game so marked); empty: nobody
     int32_t label = 0;
     bool operator==(const SavedMapDestination&) const = default;
 };
@@ -78,7 +78,7 @@ struct SavedMapDestination {
 // The file gives 32 bits; only the low 16 are the number. The high 16 bits are ignored on
 // reading (they carry nothing the game uses) and written as zero.
 struct SavedChoice {
-    std::string text;  // Shift-JIS
+    std::string text;  // game text, as the scenario holds it
     uint16_t number = 0;
     bool operator==(const SavedChoice&) const = default;
 };
@@ -95,8 +95,8 @@ struct SaveData {
     std::array<SavedMapDestination, kSaveMapDestinationCount> map_destinations{};
     std::vector<SavedChoice> choice_list;
     int32_t font_slot = 0;
-    std::string speaker_name;  // Shift-JIS, empty = no speaker
-    std::string message_text;  // Shift-JIS
+    std::string speaker_name;  // game text, empty = no speaker
+    std::string message_text;  // game text
     SavedPosition script_position;
     uint8_t last_opcode = 0;  // only the low byte of the field is kept
     PictureBlock picture;

@@ -14,8 +14,10 @@ constexpr int kHoverLight = 48;
 constexpr int kGap = 14;     // between two entries
 constexpr int kMargin = 24;  // above the first and below the last row of the area
 constexpr int kFallbackWidth = 540;
-// "♪" in Shift-JIS: the mark of an entry whose voice can be heard again.
-constexpr std::string_view kVoiceMark = "\x81\xf4";
+// "♪": the mark of an entry whose voice can be heard again, in the game's encoding.
+std::string_view voice_mark(const text::TextRenderer& text) {
+    return text.encoding() == persist::TextEncoding::utf8 ? "\xE2\x99\xAA" : "\x81\xf4";
+}
 constexpr int kMaxLines = 32;
 }  // namespace
 
@@ -73,7 +75,7 @@ std::vector<platform::Rect> draw_backlog(graphics::Surface& screen,
     std::vector<platform::Rect> rows;
     graphics::Surface* const old_target = text.target();
     text.set_target(&screen);
-    const int mark_width = text.text_extent(0x81f4).cx;
+    const int mark_width = text.text_extent(text.char_at(voice_mark(text), 0).code).cx;
     int y = area.y;
     const size_t count = std::min(items.size(), heights.size());
     for (size_t i = top < 0 ? 0 : static_cast<size_t>(top); i < count; ++i) {
@@ -85,7 +87,7 @@ std::vector<platform::Rect> draw_backlog(graphics::Surface& screen,
             if (static_cast<int>(i) == hovered)
                 screen.tint(row.x - mark_width - 12, row.y - kGap / 2, row.w + mark_width + 20,
                             row.h + kGap, 255, 255, 255, kHoverLight);
-            text.draw_text(row.x - mark_width - 6, row.y, mark_width, h, kVoiceMark);
+            text.draw_text(row.x - mark_width - 6, row.y, mark_width, h, voice_mark(text));
         }
         text.draw_text(row.x, row.y, row.w, row.h, items[i].text);
         rows.push_back(row);

@@ -4,7 +4,7 @@
 
 #include "graphics/image_archive.h"
 #include "graphics/interface_names.h"
-#include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 
 namespace lv::scene {
 namespace {
@@ -72,10 +72,12 @@ void MessageOverlay::reset() {
 
 std::string MessageOverlay::match_name(std::string_view speaker) const {
     std::string_view name = speaker;
-    if (name.starts_with(graphics::names::kNameMark)) {
-        name.remove_prefix(graphics::names::kNameMark.size());
-        if (persist::sjis_ends_with_char(name, graphics::names::kNameMark))
-            name.remove_suffix(graphics::names::kNameMark.size());
+    // "・" in the labels' encoding.
+    const std::string_view mark =
+        encoding_ == persist::TextEncoding::utf8 ? "\xE3\x83\xBB" : graphics::names::kNameMark;
+    if (name.starts_with(mark)) {
+        name.remove_prefix(mark.size());
+        if (persist::text_ends_with_char(encoding_, name, mark)) name.remove_suffix(mark.size());
     }
     for (const auto& [label, character] : aliases_)
         if (label == name || label == speaker) return character;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/picture.h"
+#include "persist/text_encoding.h"
 #include "platform/platform.h"
 
 namespace lv::scene {
@@ -45,6 +46,9 @@ class MessageOverlay {
     void set_speaker_aliases(std::vector<std::pair<std::string, std::string>> aliases) {
         aliases_ = std::move(aliases);
     }
+    // The encoding of speaker labels (the game's texts); the character names they are
+    // matched with are picture names and stay Shift-JIS.
+    void set_text_encoding(persist::TextEncoding encoding) { encoding_ = encoding; }
     // The name a speaker label is matched with: a leading "・" dropped (and then a
     // trailing one), then the alias table applied.
     std::string match_name(std::string_view speaker) const;
@@ -85,6 +89,7 @@ class MessageOverlay {
     platform::Rect window_rect_, click_rect_, name_text_rect_, message_text_rect_;
     std::array<platform::Rect, 3> choice_rects_{};
     std::vector<std::pair<std::string, std::string>> aliases_;
+    persist::TextEncoding encoding_ = persist::TextEncoding::shift_jis;
 };
 
 }  // namespace lv::scene

@@ -3,6 +3,7 @@
 #include "game/engine.h"
 #include "game/map_modes.h"
 #include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 
 namespace lv::shell {
 
@@ -26,7 +27,7 @@ void write_map_state_json(Engine& e, shell::JsonWriter& j) {
     j.key("destinations").begin_array();
     for (const auto& d : e.map_destinations)
         j.begin_object()
-            .field("name", persist::sjis_to_utf8_lossy(d.name))
+            .field("name", persist::text_to_utf8_lossy(e.content.text.encoding, d.name))
             .field("label", d.label)
             .end_object();
     j.end_array();

@@ -2,6 +2,7 @@
 
 #include "game/engine.h"
 #include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/extras_state_json.h"
 #include "shell/json_writer.h"
@@ -90,6 +91,10 @@ void write_dialog_json(const platform::DialogView& v, shell::JsonWriter& j) {
 
 std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headless) {
     using persist::sjis_to_utf8_lossy;
+    // Game texts are in the game's encoding; keys (picture names) always Shift-JIS.
+    const auto game_text = [&e](std::string_view text) {
+        return persist::text_to_utf8_lossy(e.content.text.encoding, text);
+    };
     shell::JsonWriter j;
     j.begin_object();
     j.field("mode_id", static_cast<int>(e.mode_id));
@@ -104,10 +109,10 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     j.field("force_voice", e.force_voice);
     j.field("text_position", e.text_position);
     j.field("ending_seen", static_cast<int>(e.ending_seen));
-    j.field("speaker_name", sjis_to_utf8_lossy(e.speaker_name));
-    j.field("message_text", sjis_to_utf8_lossy(e.message_text));
+    j.field("speaker_name", game_text(e.speaker_name));
+    j.field("message_text", game_text(e.message_text));
     j.key("message_log").begin_array();
-    for (const auto& m : e.message_log) j.value(sjis_to_utf8_lossy(m.text));
+    for (const auto& m : e.message_log) j.value(game_text(m.text));
     j.end_array();
     j.key("message_log_voices").begin_array();
     for (const auto& m : e.message_log) {
@@ -129,7 +134,7 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     j.field("auto_advance_speed", e.comfort.auto_advance_speed);
     j.field("skip_all", e.skip_all);
     j.key("choice_list").begin_array();
-    for (const auto& c : e.choice_list) j.value(sjis_to_utf8_lossy(c.text));
+    for (const auto& c : e.choice_list) j.value(game_text(c.text));
     j.end_array();
     j.key("seen_pictures").begin_array();
     for (const auto& [a, b] : e.seen_pictures)
@@ -181,6 +186,11 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     j.field("current_slot", current ? current->id : -1);
     j.field("slot0_family", slot0 && slot0->location ? slot0->location->family : "");
     j.field("glyph_format", e.text.glyph_format()).field("shadow", e.text.shadow());
+    // The content file's [text] mark: how the game's texts are written and laid out.
+    j.field("encoding",
+            e.content.text.encoding == persist::TextEncoding::utf8 ? "utf-8" : "shift-jis")
+        .field("language", e.content.text.language)
+        .field("wrap", e.content.text.wrap == game::WrapMode::words ? "words" : "characters");
     j.end_object();
 
     j.key("pad").begin_object();

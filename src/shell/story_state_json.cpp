@@ -1,6 +1,7 @@
 #include "shell/story_state_json.h"
 
 #include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 
 namespace lv::shell {
 
@@ -11,7 +12,7 @@ void write_story_state_json(Engine& e, shell::JsonWriter& j) {
     j.key("choices").begin_array();
     for (const auto& c : e.choice_list)
         j.begin_object()
-            .field("text", sjis_to_utf8_lossy(c.text))
+            .field("text", persist::text_to_utf8_lossy(e.content.text.encoding, c.text))
             .field("number", int{c.number})
             .end_object();
     j.end_array();

@@ -2,7 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -71,13 +73,21 @@ std::optional<FontLocation> match(const char* pattern_text, int fc_weight) {
 struct Alias {
     const char* name;
     const char* pattern;
+    bool serif;
 };
 constexpr std::array kAliases = {
-    Alias{"ＭＳ ゴシック", ":lang=ja"},  Alias{"ＭＳ Ｐゴシック", ":lang=ja"},
-    Alias{"MS Gothic", ":lang=ja"},      Alias{"MS PGothic", ":lang=ja"},
-    Alias{"ＭＳ 明朝", "serif:lang=ja"}, Alias{"ＭＳ Ｐ明朝", "serif:lang=ja"},
-    Alias{"MS Mincho", "serif:lang=ja"}, Alias{"MS PMincho", "serif:lang=ja"},
+    Alias{"ＭＳ ゴシック", ":lang=ja", false}, Alias{"ＭＳ Ｐゴシック", ":lang=ja", false},
+    Alias{"MS Gothic", ":lang=ja", false},     Alias{"MS PGothic", ":lang=ja", false},
+    Alias{"ＭＳ 明朝", "serif:lang=ja", true}, Alias{"ＭＳ Ｐ明朝", "serif:lang=ja", true},
+    Alias{"MS Mincho", "serif:lang=ja", true}, Alias{"MS PMincho", "serif:lang=ja", true},
 };
+
+// Letters, digits and '-' only, so the tag cannot add to the pattern it is put in.
+bool is_language_tag(std::string_view language) {
+    return !language.empty() && std::all_of(language.begin(), language.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+    });
+}
 
 }  // namespace
 
@@ -86,15 +96,19 @@ int FontLocator::fontconfig_weight(int windows_weight) {
     return FcWeightFromOpenType(std::min(windows_weight, 1000));
 }
 
-std::optional<FontLocation> FontLocator::resolve(std::string_view face_name, int weight) {
+std::optional<FontLocation> FontLocator::resolve(std::string_view face_name, int weight,
+                                                 std::string_view language) {
     if (!ensure_fontconfig()) return std::nullopt;
     const int fc_weight = fontconfig_weight(weight);
+    const bool japanese = language == "ja" || !is_language_tag(language);
+    const std::string lang_pattern = ":lang=" + std::string(language);
     const std::optional<std::string> name = persist::sjis_to_utf8(face_name);
     if (name && !name->empty()) {
         for (const Alias& alias : kAliases) {
-            if (*name == alias.name) {
-                if (auto loc = match(alias.pattern, fc_weight)) return loc;
-            }
+            if (*name != alias.name) continue;
+            const std::string pattern =
+                japanese ? alias.pattern : (alias.serif ? "serif" : "sans") + lang_pattern;
+            if (auto loc = match(pattern.c_str(), fc_weight)) return loc;
         }
         std::optional<FontLocation> best;
         for (FontLocation& face : japanese_faces()) {
@@ -106,7 +120,7 @@ std::optional<FontLocation> FontLocator::resolve(std::string_view face_name, int
         }
         if (best) return best;
     }
-    if (auto loc = match(":lang=ja", fc_weight)) return loc;
+    if (auto loc = match(japanese ? ":lang=ja" : lang_pattern.c_str(), fc_weight)) return loc;
     return match("", fc_weight);
 }
 

@@ -22,7 +22,14 @@ class FontLocator {
     // mincho; any other name is looked up among the faces that cover Japanese;
     // anything not found gives the default Japanese gothic. `weight` is a Windows
     // weight (0 = normal). Nothing only when fontconfig knows no font at all.
-    static std::optional<FontLocation> resolve(std::string_view face_name, int weight);
+    //
+    // `language` is the language of the game's texts (BCP 47, letters, digits and '-').
+    // For any other than "ja" the Windows names stand for fontconfig's best sans (the
+    // gothic names) or serif (the mincho names) for that language, so a translation is
+    // drawn with a face made for its script, and a name not found gives the best face
+    // for the language.
+    static std::optional<FontLocation> resolve(std::string_view face_name, int weight,
+                                               std::string_view language = "ja");
 
     // Every installed face that covers Japanese, in fontconfig's order.
     static std::vector<FontLocation> japanese_faces();

@@ -18,7 +18,10 @@ struct FontSlot {
     uint32_t text_color = 0xFFFFFF;        // 0x00BBGGRR
     std::optional<FontLocation> location;  // the installed face the name resolved to
     std::unique_ptr<FontFace> face;        // null when no usable font was found
-    uint32_t face_key = 0;                 // the renderer's number for `location` (cache key)
+    // For a game in another language than Japanese: the Japanese face of the same name,
+    // which draws the characters the face lacks (the runtime's "「", "」" and "・").
+    std::unique_ptr<FontFace> fallback;
+    uint32_t face_key = 0;  // the renderer's number for `location` (cache key)
 };
 
 }  // namespace lv::text

@@ -1,14 +1,17 @@
 #pragma once
-// Draws Shift-JIS text into 32-bit surfaces: a table of font slots, characters
-// rasterised by FreeType in monochrome or one of three gray formats (optionally
-// with a drop shadow), and three layouts for messages, typing and spread names.
+// Draws game text (Shift-JIS, or UTF-8 for a game that says so) into 32-bit surfaces: a
+// table of font slots, characters rasterised by FreeType in monochrome or one of three
+// gray formats (optionally with a drop shadow), and three layouts for messages, typing
+// and spread names.
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "persist/text_encoding.h"
 #include "text/char_code.h"
 #include "text/code_point_cache.h"
 #include "text/font_slot.h"
@@ -67,6 +70,19 @@ class TextRenderer {
     bool line_breaking() const { return line_breaking_; }
     int line_spacing() const { return line_spacing_; }
 
+    // How the game's texts are written, from its content file: their encoding (every
+    // string given to the layouts is in it), their language (the font of every slot is
+    // looked up for it, FontLocator::resolve) and whether messages wrap at spaces.
+    // Defaults: Shift-JIS, "ja", by characters. A change rebuilds the slots.
+    void set_text_settings(persist::TextEncoding encoding, std::string_view language,
+                           bool wrap_words);
+    persist::TextEncoding encoding() const { return encoding_; }
+    // Word wrap: a line breaks at the last space that fits (that space is not drawn, and
+    // the next line starts with the word after it); a word wider than the line breaks
+    // inside it; line feeds break as always. It replaces the line-breaking option, whose
+    // rule is for Japanese text.
+    bool wrap_words() const { return wrap_words_; }
+
     // The glyph cache is on by default; it never changes what is drawn.
     void set_cache_enabled(bool on);
     bool cache_enabled() const { return cache_enabled_; }
@@ -80,6 +96,10 @@ class TextRenderer {
     static CharCode char_code(std::string_view text, size_t pos) {
         return lv::text::char_code(text, pos);
     }
+    // The character at `pos` in the renderer's encoding. In UTF-8 the code is the code
+    // point, and a byte that starts no valid sequence is a one-byte character whose code
+    // (0xDC00 + the byte, a lone surrogate) is no character.
+    CharCode char_at(std::string_view text, size_t pos) const;
 
     const FontSlot* current_slot() const;
     const FontSlot* find_slot(int32_t id) const;
@@ -111,7 +131,7 @@ class TextRenderer {
   private:
     FontSlot* current();
     bool build(FontSlot& slot);
-    uint32_t face_key(const FontLocation& location, bool embolden);
+    uint32_t face_key(const FontLocation& location, bool embolden, const FontLocation* fallback);
     // The glyph of `code` in `format` (0 = advance only): from the cache, or
     // rendered into `scratch`. Never null.
     const GlyphBitmap* fetch(FontSlot& slot, uint32_t code, int format, GlyphBitmap& scratch);
@@ -123,6 +143,15 @@ class TextRenderer {
     // after it would start that line and may not.
     bool moves_down_with_next(std::string_view text, size_t offset, uint32_t code, int64_t px,
                               int64_t advance, int64_t right);
+    // With word wrap: where lines break in the whole of `text` from `offset` on a line
+    // starting at `x`, so that a message being typed never moves a word to the next line.
+    struct WordBreaks {
+        std::vector<size_t> wraps;   // characters that start a new line
+        std::vector<size_t> spaces;  // spaces a line ends at: not drawn, no advance
+    };
+    WordBreaks word_breaks(std::string_view text, size_t offset, int64_t x, int64_t right);
+    std::optional<char32_t> to_unicode(uint32_t code);
+    bool is_blank(uint32_t code) const;
 
     std::vector<FontSlot> slots_;
     size_t current_slot_ = 0;  // 1-based position in slots_; 0 = none
@@ -131,6 +160,9 @@ class TextRenderer {
     int char_spacing_ = 0;
     int line_spacing_ = 10;
     bool line_breaking_ = false;
+    persist::TextEncoding encoding_ = persist::TextEncoding::shift_jis;
+    std::string language_ = "ja";
+    bool wrap_words_ = false;
     bool cache_enabled_ = true;
     GlyphCache glyph_cache_;
     GlyphBitmap scratch_;

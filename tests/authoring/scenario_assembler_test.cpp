@@ -43,6 +43,18 @@ TEST(ScenarioAssembler, StoresTextAsShiftJis) {
     EXPECT_EQ(result.data, scenario_bytes({10, 5, 0, 0x8A, 0x6D, 0x94, 0x46, 0xB1, 0}, {{0, 0}}));
 }
 
+TEST(ScenarioAssembler, KeepsTextAsUtf8WhenAsked) {
+    // "é」" stays UTF-8; the escaped bytes (a Shift-JIS key) stay as written.
+    const auto result =
+        assemble_scenario("label 0\nTEXT \"\xC3\xA9\xE3\x80\x8D\\x81\\x45\"\n", {.utf8 = true});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.data,
+              scenario_bytes({10, 7, 0, 0xC3, 0xA9, 0xE3, 0x80, 0x8D, 0x81, 0x45, 0}, {{0, 0}}));
+    // Text with no Shift-JIS form is no error then.
+    EXPECT_TRUE(assemble_scenario("label 0\nTEXT \"\xF0\x9F\x98\x80\"\n", {.utf8 = true}).ok());
+    EXPECT_FALSE(assemble_scenario("label 0\nTEXT \"\xF0\x9F\x98\x80\"\n").ok());
+}
+
 TEST(ScenarioAssembler, BuildsTheLabelTableInSourceOrder) {
     const auto result = assemble_scenario(
         "; two labels share one place, one is declared twice\n"

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/game_folder.h"
 #include "support/sjis.h"
 
@@ -104,6 +107,59 @@ TEST(ContentTables, SampleGameContentFileIsAccepted) {
     EXPECT_EQ(t.gallery_groups.size(), ContentTables::kGalleryGroups);
 }
 
+TEST(ContentTables, WithoutTextTableTheGameIsShiftJisJapanese) {
+    ContentTables t;
+    std::string error;
+    ASSERT_TRUE(parse_content_tables("[speakers]\nnames = [\"ミナ\"]\n", t, error)) << error;
+    EXPECT_EQ(t.text.encoding, lv::persist::TextEncoding::shift_jis);
+    EXPECT_EQ(t.text.language, "ja");
+    EXPECT_EQ(t.text.wrap, lv::game::WrapMode::characters);
+}
+
+TEST(ContentTables, Utf8GameKeepsTextsAsUtf8AndKeysAsShiftJis) {
+    const char* text = R"(
+[text]
+encoding = "utf-8"
+language = "en"
+wrap = "words"
+[speakers]
+names = ["Mina", "ミナ"]
+unvoiced = ["Me"]
+no_replay = ["Me"]
+[[speakers.balloon]]
+label = "Stranger"
+character = "ソラ"
+[map]
+captions = ["Pier", "b", "c", "d", "e", "f", "g", "h"]
+[jingle]
+se = "ロゴ"
+[gallery]
+groups = ["Sea", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"]
+[[gallery.picture]]
+seen = {name = "海"}
+thumbnail = {name = "サム", part = "海"}
+locked = {name = "サム", part = "無"}
+full = {name = "海", part = "1"}
+groups = [0]
+)";
+    ContentTables t;
+    std::string error;
+    ASSERT_TRUE(parse_content_tables(text, t, error)) << error;
+    EXPECT_EQ(t.text.encoding, lv::persist::TextEncoding::utf8);
+    EXPECT_EQ(t.text.language, "en");
+    EXPECT_EQ(t.text.wrap, lv::game::WrapMode::words);
+    EXPECT_EQ(t.speaker_names, (std::vector<std::string>{"Mina", "ミナ"}));
+    EXPECT_EQ(t.unvoiced_speakers, std::vector<std::string>{"Me"});
+    ASSERT_EQ(t.balloon_speakers.size(), 1u);
+    EXPECT_EQ(t.balloon_speakers[0].first, "Stranger");
+    EXPECT_EQ(t.balloon_speakers[0].second, sjis("ソラ"));
+    EXPECT_EQ(t.map_captions[0], "Pier");
+    EXPECT_EQ(t.gallery_groups[0], "Sea");
+    EXPECT_EQ(t.jingle_se, sjis("ロゴ"));
+    EXPECT_EQ(t.gallery_pictures[0].seen.name, sjis("海"));
+    EXPECT_EQ(t.gallery_pictures[0].thumbnail.part, sjis("海"));
+}
+
 struct Malformed {
     const char* name;
     const char* text;
@@ -143,6 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"ThumbnailWithoutPart",
                   "[[gallery.picture]]\nseen = {name = \"a\"}\nthumbnail = {name = \"a\"}\n",
                   "line 3: gallery.picture[0].thumbnail needs part"},
+        Malformed{"UnknownEncoding", "[text]\nencoding = \"latin-1\"\n",
+                  "line 2: text.encoding must be one of \"shift-jis\", \"utf-8\""},
+        Malformed{"UnknownWrap", "[text]\n\nwrap = 3\n", "line 3: text.wrap must be one of"},
+        Malformed{"BadLanguage", "[text]\nlanguage = \"en us\"\n", "line 2: text.language"},
+        Malformed{"TextNotATable", "text = \"utf-8\"\n", "line 1: text must be a table"},
+        Malformed{"KeyStillShiftJisInUtf8Game",
+                  "[text]\nencoding = \"utf-8\"\n[jingle]\nse = \"\xF0\x9F\x98\x80\"\n",
+                  "line 4: jingle.se"},
         Malformed{"ExtraVoiceNumberNotNumber",
                   "[[voice.extra]]\narchive = \"v\"\nentry = \"e\"\nnumber = \"1\"\n",
                   "line 4: voice.extra[0].number"}),

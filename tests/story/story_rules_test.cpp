@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "game/auto_advance.h"
 #include "game/place_cursor.h"
 #include "game/presentation_ops.h"
 #include "game/story_modes.h"
@@ -37,7 +38,19 @@ TEST_P(SpeakerSplit, SplitsNameAndTextAndWritesTheLog) {
     const SpokenLine line = lv::game::split_speaker(speakers(), sjis(c.text));
     EXPECT_EQ(line.speaker, sjis(c.speaker));
     EXPECT_EQ(line.message, sjis(c.message));
-    EXPECT_EQ(lv::game::log_entry(line), sjis(c.log));
+    EXPECT_EQ(lv::game::log_entry(line, lv::persist::TextEncoding::shift_jis), sjis(c.log));
+}
+
+// A UTF-8 game splits the same way, its brackets and dots in UTF-8.
+TEST_P(SpeakerSplit, SplitsUtf8TextsTheSameWay) {
+    const auto& c = GetParam();
+    lv::game::ContentTables t;
+    t.text.encoding = lv::persist::TextEncoding::utf8;
+    t.speaker_names = {"ミナ", "・ソラ・", "僕"};
+    const SpokenLine line = lv::game::split_speaker(t, c.text);
+    EXPECT_EQ(line.speaker, c.speaker);
+    EXPECT_EQ(line.message, c.message);
+    EXPECT_EQ(lv::game::log_entry(line, lv::persist::TextEncoding::utf8), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +87,26 @@ TEST(SpeakerSplit, BracketBytesInsideAnotherCharacterDoNotCount) {
     const SpokenLine line = lv::game::split_speaker(t, text);
     EXPECT_EQ(line.speaker, sjis("ミ") + "\x82\x81" + "u");
     EXPECT_EQ(line.message, sjis("あ"));
+}
+
+TEST(SpeakerSplit, TranslatedSpokenLine) {
+    lv::game::ContentTables t;
+    t.text.encoding = lv::persist::TextEncoding::utf8;
+    t.speaker_names = {"Mina"};
+    const SpokenLine line = lv::game::split_speaker(t, "Mina「Good morning.」");
+    EXPECT_EQ(line.speaker, "Mina");
+    EXPECT_EQ(line.message, "Good morning.");
+    // Shift-JIS bracket bytes mean nothing in a UTF-8 game.
+    const SpokenLine raw = lv::game::split_speaker(t, "Mina" + sjis("「はい」"));
+    EXPECT_TRUE(raw.speaker.empty());
+}
+
+TEST(AutoAdvance, ReadingTimeCountsCharactersOfTheGamesEncoding) {
+    using lv::persist::TextEncoding;
+    EXPECT_EQ(lv::game::message_characters(sjis("あい\nう"), TextEncoding::shift_jis), 3);
+    EXPECT_EQ(lv::game::message_characters("Caf\xC3\xA9\nok", TextEncoding::utf8), 6);
+    // A broken sequence counts byte by byte, never reading past the end.
+    EXPECT_EQ(lv::game::message_characters("a\xE3\x80", TextEncoding::utf8), 3);
 }
 
 TEST(FontInstruction, ChoosesTheSlotsTheScriptMayUse) {
@@ -144,11 +177,18 @@ TEST(PlaceCursor, MovesBetweenItemsAndWraps) {
 
 TEST(StoryTexts, AreTheShiftJisFormsOfTheirTexts) {
     namespace t = lv::game::texts;
-    const std::pair<std::string_view, const char*> texts[] = {
-        {t::kOpenQuote, "「"},      {t::kCloseQuote, "」"},        {t::kMiddleDot, "・"},
-        {t::kHiddenName, "・・・"}, {t::kChoiceCaption, "選択肢"}, {t::kPanel, "パネル"},
-        {t::kNoName, "NO NAME"}};
+    const std::pair<std::string_view, const char*> texts[] = {{t::kPanel, "パネル"},
+                                                              {t::kNoName, "NO NAME"}};
     for (auto [bytes, utf8] : texts) EXPECT_EQ(std::string(bytes), sjis(utf8)) << utf8;
+    const std::pair<t::GameText, const char*> game_texts[] = {{t::kOpenQuote, "「"},
+                                                              {t::kCloseQuote, "」"},
+                                                              {t::kMiddleDot, "・"},
+                                                              {t::kHiddenName, "・・・"},
+                                                              {t::kChoiceCaption, "選択肢"}};
+    for (auto [text, utf8] : game_texts) {
+        EXPECT_EQ(std::string(text.in(lv::persist::TextEncoding::shift_jis)), sjis(utf8)) << utf8;
+        EXPECT_EQ(std::string(text.in(lv::persist::TextEncoding::utf8)), utf8);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ int assemble(const Args& args) {
     std::string in, out;
     uint32_t format = compression::kZlib;
     bool raw = false;
+    authoring::AssembleOptions options;
     bool bad = false;
     for (const auto& a : args) {
         if (a == "--stored")
@@ -26,6 +27,8 @@ int assemble(const Args& args) {
             format = compression::kBzip2;
         else if (a == "--raw")
             raw = true;
+        else if (a == "--utf8")
+            options.utf8 = true;
         else if (in.empty())
             in = a;
         else if (out.empty())
@@ -34,7 +37,8 @@ int assemble(const Args& args) {
             bad = true;
     }
     if (bad || in.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: lvtool asm [--stored|--zlib|--bzip2|--raw] SOURCE OUT\n");
+        std::fprintf(stderr,
+                     "usage: lvtool asm [--stored|--zlib|--bzip2|--raw] [--utf8] SOURCE OUT\n");
         return 2;
     }
     std::ifstream file(in, std::ios::binary);
@@ -44,7 +48,7 @@ int assemble(const Args& args) {
     }
     std::stringstream source;
     source << file.rdbuf();
-    const auto result = authoring::assemble_scenario(source.str());
+    const auto result = authoring::assemble_scenario(source.str(), options);
     for (const auto& w : result.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", in.c_str(), w.c_str());
     if (!result.ok()) {
@@ -62,8 +66,9 @@ int assemble(const Args& args) {
 
 }  // namespace
 
-LV_TOOL_COMMAND({"asm", "[--stored|--zlib|--bzip2|--raw] SOURCE OUT",
-                 "assemble scenario source into a scenario file (zlib container by default)",
+LV_TOOL_COMMAND({"asm", "[--stored|--zlib|--bzip2|--raw] [--utf8] SOURCE OUT",
+                 "assemble scenario source into a scenario file (zlib container by default; "
+                 "--utf8 keeps strings as UTF-8 for a game marked as such)",
                  assemble});
 
 }  // namespace lv::tool

@@ -50,7 +50,7 @@ class Translator {
   public:
     Translator(const GameTexts& g, const PoTranslations& t, TextEncoding encoding,
                TranslatedGame& out)
-        : g_(g), t_(t), utf8_(encoding == TextEncoding::Utf8), out_(out) {}
+        : g_(g), t_(t), utf8_(encoding == TextEncoding::utf8), out_(out) {}
 
     // A translation in the game's encoding; nothing (and an error) when it cannot be
     // stored.
@@ -341,7 +341,7 @@ void Translator::content(const std::optional<TextMark>& mark) {
         text += std::string(text.empty() ? "" : "\n") +
                 "# The texts of this game are a translation (lvtool texts apply).\n[text]\n";
         text += std::string("encoding = \"") +
-                (mark->encoding == TextEncoding::Utf8 ? "utf-8" : "shift-jis") + "\"\n";
+                (mark->encoding == TextEncoding::utf8 ? "utf-8" : "shift-jis") + "\"\n";
         if (!mark->language.empty())
             text += "language = " + toml_string_literal(mark->language) + "\n";
         text += std::string("wrap = \"") + (mark->wrap_words ? "words" : "characters") + "\"\n";
@@ -409,8 +409,8 @@ std::optional<TextMark> text_mark_for(const std::string& po_language, const Appl
     const bool japanese = language.empty() || primary == "ja";
     TextMark mark;
     mark.encoding =
-        options.encoding.value_or(japanese ? TextEncoding::ShiftJis : TextEncoding::Utf8);
-    if (japanese && mark.encoding == TextEncoding::ShiftJis) return std::nullopt;
+        options.encoding.value_or(japanese ? TextEncoding::shift_jis : TextEncoding::utf8);
+    if (japanese && mark.encoding == TextEncoding::shift_jis) return std::nullopt;
     if (!japanese) mark.language = language;
     mark.wrap_words = !japanese && !writes_without_spaces(primary);
     return mark;
@@ -420,7 +420,7 @@ TranslatedGame translate_game(const GameTexts& texts, const PoTranslations& tran
                               const ApplyOptions& options) {
     TranslatedGame out;
     const std::optional<TextMark> mark = text_mark_for(translations.language, options);
-    Translator t(texts, translations, mark ? mark->encoding : TextEncoding::ShiftJis, out);
+    Translator t(texts, translations, mark ? mark->encoding : TextEncoding::shift_jis, out);
     t.scenario();
     t.voices();
     t.content(mark);

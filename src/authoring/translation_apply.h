@@ -14,10 +14,11 @@
 
 #include "authoring/game_texts.h"
 #include "authoring/po_translations.h"
+#include "persist/text_encoding.h"
 
 namespace lv::authoring {
 
-enum class TextEncoding { ShiftJis, Utf8 };
+using persist::TextEncoding;
 
 struct ApplyOptions {
     std::optional<TextEncoding> encoding;  // unset: UTF-8 for a language other than "ja"
@@ -25,7 +26,7 @@ struct ApplyOptions {
 
 // The [text] table a translation carries.
 struct TextMark {
-    TextEncoding encoding = TextEncoding::ShiftJis;
+    TextEncoding encoding = TextEncoding::shift_jis;
     std::string language;  // BCP 47 ("en", "pt-BR"); empty: not written
     bool wrap_words = false;
 };

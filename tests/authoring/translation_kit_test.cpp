@@ -336,7 +336,7 @@ TEST_F(TextsOnSample, ShiftJisTranslationsStayShiftJisWithoutAMark) {
               tables.balloon_speakers.end());
     // The same PO files asked to be UTF-8 are marked so, with no language.
     const auto utf8 = apply_translation(kGame, work_.file("po"), work_.file("out8"),
-                                        ApplyOptions{TextEncoding::Utf8});
+                                        ApplyOptions{TextEncoding::utf8});
     ASSERT_TRUE(utf8.ok()) << joined(utf8.errors);
     const std::string marked = lv::test::read_file(work_.file("out8/content.toml"));
     EXPECT_NE(marked.find("[text]\nencoding = \"utf-8\"\nwrap = \"characters\"\n"),
@@ -361,16 +361,16 @@ TEST(TextMark, FollowsTheLanguageUnlessTheEncodingIsGiven) {
     EXPECT_FALSE(text_mark_for("ja", {}));
     const auto en = text_mark_for("en_US.UTF-8", {});
     ASSERT_TRUE(en);
-    EXPECT_EQ(en->encoding, TextEncoding::Utf8);
+    EXPECT_EQ(en->encoding, TextEncoding::utf8);
     EXPECT_EQ(en->language, "en-US");
     EXPECT_TRUE(en->wrap_words);
     const auto zh = text_mark_for("zh_TW", {});
     ASSERT_TRUE(zh);
     EXPECT_FALSE(zh->wrap_words);
-    const auto sjis_en = text_mark_for("en", ApplyOptions{TextEncoding::ShiftJis});
+    const auto sjis_en = text_mark_for("en", ApplyOptions{TextEncoding::shift_jis});
     ASSERT_TRUE(sjis_en);
-    EXPECT_EQ(sjis_en->encoding, TextEncoding::ShiftJis);
-    const auto utf8_ja = text_mark_for("", ApplyOptions{TextEncoding::Utf8});
+    EXPECT_EQ(sjis_en->encoding, TextEncoding::shift_jis);
+    const auto utf8_ja = text_mark_for("", ApplyOptions{TextEncoding::utf8});
     ASSERT_TRUE(utf8_ja);
     EXPECT_TRUE(utf8_ja->language.empty());
     EXPECT_FALSE(utf8_ja->wrap_words);

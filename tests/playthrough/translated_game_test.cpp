@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/game_folder.h"
 #include "support/golden_image.h"
@@ -87,6 +88,37 @@ TEST(TranslatedGame, ShowsAWrappedEnglishLineWithItsNamePlate) {
     EXPECT_NE(r.state.find("\"message_text\":\"It really is you!"), std::string::npos);
     EXPECT_TRUE(
         shot_matches_golden(dir, 159, std::string(LV_TEST_DATA) + "/playthrough/translated.png"));
+}
+
+// The whole path a translator takes: the English PO files of the first scene applied to
+// the sample game with `lvtool texts apply`, and the result played. Mina's reply at the
+// twelfth line is shown wrapped at a space under her name plate.
+// One click at a time moves the scene on a line: each comes after the line before has been
+// typed out, so the line shown at the shot is known.
+constexpr int kFirstClick = 100;
+constexpr int kClickEvery = 100;
+constexpr int kShotTick = 1199;
+
+TEST(TranslatedGame, TheKitsEnglishFirstScenePlaysWrappedAtWords) {
+    const std::string dir = make_temp_dir("lv-kit-en");
+    const std::string game = dir + "/en";
+    const std::string apply = std::string(LV_BIN_DIR) + "/lvtool texts apply '" + LV_GAME_DIR +
+                              "' '" + LV_TEST_DATA + "/translation/en' '" + game + "'";
+    ASSERT_EQ(std::system(apply.c_str()), 0) << apply;
+
+    std::vector<std::string> clicks;
+    for (int t = kFirstClick; t < kShotTick; t += kClickEvery)
+        clicks.push_back(std::to_string(t) + " click 320 400");
+    const auto r = run_headless(game, kShotTick + 1, clicks,
+                                {"--new-game", "--shot-at", std::to_string(kShotTick)});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(json_value(r.state, "encoding"), "\"utf-8\"");
+    EXPECT_EQ(json_value(r.state, "wrap"), "\"words\"");
+    EXPECT_EQ(json_value(r.state, "speaker_name"), "\"Mina\"");
+    EXPECT_EQ(json_int(r.state, "mode_id"), 17);
+    EXPECT_NE(r.state.find("\"message_text\":\"Look who's talking."), std::string::npos) << r.state;
+    EXPECT_TRUE(shot_matches_golden(game, kShotTick,
+                                    std::string(LV_TEST_DATA) + "/playthrough/translated-kit.png"));
 }
 
 #endif

@@ -39,9 +39,9 @@ int apply(const Args& args) {
         if (args[i] == "--encoding" && i + 1 < args.size()) {
             const std::string& e = args[++i];
             if (e == "shift-jis")
-                options.encoding = authoring::TextEncoding::ShiftJis;
+                options.encoding = authoring::TextEncoding::shift_jis;
             else if (e == "utf-8")
-                options.encoding = authoring::TextEncoding::Utf8;
+                options.encoding = authoring::TextEncoding::utf8;
             else {
                 std::fprintf(stderr, "lvtool texts: --encoding takes shift-jis or utf-8, not %s\n",
                              e.c_str());

@@ -5,6 +5,7 @@
 #include "persist/compression.h"
 #include "persist/file_contents.h"
 #include "persist/shift_jis.h"
+#include "persist/text_encoding.h"
 #include "script/decimal_value.h"
 #include "script/instruction_set.h"
 
@@ -282,7 +283,8 @@ SpeakerSplit split_speaker_line(std::string_view text, const std::vector<std::st
     const std::string_view close = shift_jis ? kCloseQuoteSjis : kCloseQuoteUtf8;
     size_t p = std::string_view::npos;
     if (shift_jis) {
-        for (const persist::SjisChar& ch : persist::SjisChars(text))
+        for (const persist::TextChar& ch :
+             persist::TextChars(persist::TextEncoding::shift_jis, text))
             if (ch.bytes == open) {
                 p = ch.offset;
                 break;

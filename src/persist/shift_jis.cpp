@@ -78,7 +78,8 @@ std::string_view sjis_prefix(std::string_view text, size_t max_bytes) {
 
 bool sjis_ends_with_char(std::string_view text, std::string_view ch) {
     std::string_view last;
-    for (const SjisChar& c : SjisChars(text)) last = c.bytes;
+    for (size_t i = 0; i < text.size(); i += last.size())
+        last = text.substr(i, sjis_char_length(text[i]));
     return !text.empty() && last == ch;
 }
 
@@ -94,7 +95,7 @@ std::string sjis_to_utf8_lossy(std::string_view sjis) {
     if (auto whole = sjis_to_utf8(sjis)) return *whole;
     Iconv& cd = to_utf8();
     std::string out;
-    // Steps by bytes, not SjisChars: after a two-byte character that does not convert, its
+    // Steps by bytes, not characters: after a two-byte character that does not convert, its
     // second byte is tried again as the start of the next character.
     for (size_t i = 0; i < sjis.size();) {
         const size_t n =

@@ -4,7 +4,6 @@
 // from Unicode through iconv where text meets a person or a toolkit. Game data itself stays
 // Shift-JIS bytes end to end.
 #include <cstddef>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,63 +19,6 @@ constexpr bool is_sjis_lead_byte(unsigned char b) {
 constexpr size_t sjis_char_length(unsigned char lead) {
     return is_sjis_lead_byte(lead) ? 2 : 1;
 }
-
-// One character of a Shift-JIS string: where it starts and its bytes.
-struct SjisChar {
-    size_t offset = 0;
-    std::string_view bytes;
-};
-
-// The characters of a string in order: `for (const SjisChar& c : SjisChars(text))`. A lead
-// byte that is the string's last byte is a character of its own, so the walk never runs
-// past the end. A zero byte does not end the walk.
-class SjisChars {
-  public:
-    class iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = SjisChar;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const SjisChar*;
-        using reference = const SjisChar&;
-
-        iterator() = default;
-        iterator(std::string_view text, size_t offset) : text_(text) { at(offset); }
-
-        reference operator*() const { return current_; }
-        pointer operator->() const { return &current_; }
-        iterator& operator++() {
-            at(current_.offset + current_.bytes.size());
-            return *this;
-        }
-        iterator operator++(int) {
-            iterator before = *this;
-            ++*this;
-            return before;
-        }
-        bool operator==(const iterator& other) const {
-            return current_.offset == other.current_.offset;
-        }
-
-      private:
-        void at(size_t offset) {
-            current_.offset = offset;
-            current_.bytes = offset < text_.size()
-                                 ? text_.substr(offset, sjis_char_length(text_[offset]))
-                                 : std::string_view();
-        }
-
-        std::string_view text_;
-        SjisChar current_;
-    };
-
-    explicit SjisChars(std::string_view text) : text_(text) {}
-    iterator begin() const { return {text_, 0}; }
-    iterator end() const { return {text_, text_.size()}; }
-
-  private:
-    std::string_view text_;
-};
 
 // Whether the last character of `text` is exactly `ch`. Aligned on characters: the trail
 // byte of a two-byte character never counts as the start of a match.

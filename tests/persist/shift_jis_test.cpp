@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "persist/text_encoding.h"
 #include "support/sjis.h"
 
 namespace lv::persist {
@@ -49,7 +50,8 @@ TEST(ShiftJis, IteratesWholeCharacters) {
     };
     for (const Case& c : cases) {
         std::vector<std::pair<size_t, std::string>> got;
-        for (const SjisChar& ch : SjisChars(c.text)) got.emplace_back(ch.offset, ch.bytes);
+        for (const TextChar& ch : TextChars(TextEncoding::shift_jis, c.text))
+            got.emplace_back(ch.offset, ch.bytes);
         EXPECT_EQ(got, c.chars) << c.name;
     }
 }

@@ -61,7 +61,8 @@ TEST(TextEncoding, ShiftJisWalkIsTheShiftJisModule) {
                                  test::sjis("ｱｲ") + "\x81"};
     for (const std::string& t : texts) {
         std::vector<std::string> expected;
-        for (const SjisChar& c : SjisChars(t)) expected.emplace_back(c.bytes);
+        for (size_t i = 0; i < t.size(); i += expected.back().size())
+            expected.emplace_back(t.substr(i, sjis_char_length(t[i])));
         EXPECT_EQ(split(TextEncoding::shift_jis, t), expected);
         EXPECT_EQ(text_to_utf8_lossy(TextEncoding::shift_jis, t), sjis_to_utf8_lossy(t));
         for (size_t n = 0; n <= t.size(); ++n)

@@ -4,10 +4,12 @@
 #ifdef LV_GAME_DIR
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/image_archive.h"
@@ -30,10 +32,47 @@ const std::vector<std::string> kNoLineStart = {"。", "、", "」", "』", "）"
 
 // The message the window shows: a speaker's line loses the name and its quotes.
 std::string shown_message(const std::string& text) {
-    static const std::regex spoken("^[^\\n]{1,36}?「([\\s\\S]*)」$");
-    std::smatch m;
-    if (std::regex_match(text, m, spoken)) return m[1];
-    return text;
+    const std::string open = "「", close = "」";
+    const size_t at = text.find(open, 1);
+    if (at == std::string::npos || at > 36 || text.find('\n') < at || !text.ends_with(close) ||
+        at + open.size() > text.size() - close.size())
+        return text;
+    return text.substr(at + open.size(), text.size() - close.size() - at - open.size());
+}
+
+std::string_view trimmed(std::string_view s) {
+    const size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The operand of a `SET_FONT N` line.
+std::optional<int> set_font_operand(std::string_view line) {
+    line = trimmed(line);
+    if (!line.starts_with("SET_FONT ")) return std::nullopt;
+    line.remove_prefix(9);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (ec != std::errc() || end != line.data() + line.size()) return std::nullopt;
+    return value;
+}
+
+// The quoted text of a `TEXT "..."` line, its "\n" escapes made line feeds.
+std::optional<std::string> text_operand(std::string_view line) {
+    line = trimmed(line);
+    if (!line.starts_with("TEXT \"") || line.size() < 7 || !line.ends_with('"'))
+        return std::nullopt;
+    const std::string_view quoted = line.substr(6, line.size() - 7);
+    std::string out;
+    for (size_t i = 0; i < quoted.size(); ++i) {
+        if (quoted.substr(i, 2) == "\\n") {
+            out += '\n';
+            ++i;
+        } else {
+            out += quoted[i];
+        }
+    }
+    return out;
 }
 
 TEST(SampleText, NoLineBrokenByTheWidthStartsWithAClosingMarkOrASmallKana) {
@@ -53,18 +92,16 @@ TEST(SampleText, NoLineBrokenByTheWidthStartsWithAClosingMarkOrASmallKana) {
 
     std::ifstream in(std::string(LV_SAMPLE_DIR) + "/scenario/story.lvs");
     ASSERT_TRUE(in);
-    static const std::regex set_font("^\\s*SET_FONT (-?\\d+)\\s*$");
-    static const std::regex message("^\\s*TEXT \"(.*)\"\\s*$");
     int font = 0, checked = 0;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (std::regex_match(line, m, set_font)) {
-            font = std::stoi(m[1]);
+        if (const auto size = set_font_operand(line)) {
+            font = *size;
             continue;
         }
-        if (!std::regex_match(line, m, message)) continue;
-        const std::string utf8 = std::regex_replace(shown_message(m[1]), std::regex("\\\\n"), "\n");
+        const auto quoted = text_operand(line);
+        if (!quoted) continue;
+        const std::string utf8 = shown_message(*quoted);
         const auto sjis = lv::persist::utf8_to_sjis(utf8);
         ASSERT_TRUE(sjis) << "line " << number;
         text.select_font(font + 10);

@@ -9,14 +9,15 @@
 namespace lv::scene {
 namespace {
 
-// Union of the rectangles of the loaded pictures, as (x, y, width, height).
+// Union of the table rectangles of the entries (-1: none), as (x, y, width, height).
 template <size_t N>
-platform::Rect union_rect(const std::array<graphics::Picture, N>& pictures) {
+platform::Rect union_rect(const graphics::ImageArchive& system, const std::array<int, N>& entries) {
     bool any = false;
     graphics::PixelRect u;
-    for (const graphics::Picture& p : pictures) {
-        const graphics::PixelRect& r = p.rect();
-        if (!p.loaded() || r.width() <= 0 || r.height() <= 0) continue;
+    for (const int i : entries) {
+        if (i < 0) continue;
+        const graphics::PixelRect& r = system.entries()[static_cast<size_t>(i)].rect;
+        if (r.width() <= 0 || r.height() <= 0) continue;
         if (!any) {
             u = r;
             any = true;
@@ -45,16 +46,24 @@ void restore(const graphics::Surface* frame, graphics::Surface& screen, const pl
 }  // namespace
 
 void MessageOverlay::load(graphics::ImageArchive& system) {
-    window_pictures_[0].load_named(system, graphics::names::kText, graphics::names::kWindowPlain);
-    window_pictures_[1].load_named(system, graphics::names::kText, graphics::names::kWindowBalloon);
-    window_pictures_[2].load_named(system, graphics::names::kText, graphics::names::kNamePlate);
-    for (size_t i = 0; i < choice_pictures_.size(); ++i)
-        choice_pictures_[i].load_index(system, kChoiceEntries[i]);
+    system_ = &system;
+    pictures_loaded_ = false;
+    for (graphics::Picture& p : window_pictures_) p.free();
+    for (graphics::Picture& p : choice_pictures_) p.free();
+    for (graphics::Picture& p : click_frames_) p.free();
+    window_entries_ = {system.find(graphics::names::kText, graphics::names::kWindowPlain),
+                       system.find(graphics::names::kText, graphics::names::kWindowBalloon),
+                       system.find(graphics::names::kText, graphics::names::kNamePlate)};
     for (int i = 0; i < kClickFrames; ++i)
-        click_frames_[i].load_named(system, graphics::names::kClick,
-                                    graphics::names::kClickFrames[i]);
-    click_rect_ = union_rect(click_frames_);
-    window_rect_ = union_rect(window_pictures_);
+        click_entries_[static_cast<size_t>(i)] =
+            system.find(graphics::names::kClick, graphics::names::kClickFrames[i]);
+    click_rect_ = union_rect(system, click_entries_);
+    window_rect_ = union_rect(system, window_entries_);
+    first_choice_point_ = {};
+    if (kChoiceEntries[0] < system.entry_count()) {
+        const graphics::PixelRect& r = system.entries()[kChoiceEntries[0]].rect;
+        first_choice_point_ = {r.left, r.top};
+    }
     name_text_rect_ = text_part_rect(system, graphics::names::kNameText);
     message_text_rect_ = text_part_rect(system, graphics::names::kMessageText);
     message_text_rect_.y += 10;
@@ -63,6 +72,19 @@ void MessageOverlay::load(graphics::ImageArchive& system) {
         choice_rects_[i].x += 23;
     }
     reset();
+}
+
+void MessageOverlay::load_pictures() {
+    if (pictures_loaded_ || !system_) return;
+    pictures_loaded_ = true;
+    for (size_t i = 0; i < window_pictures_.size(); ++i)
+        if (window_entries_[i] >= 0)
+            window_pictures_[i].load_index(*system_, static_cast<uint32_t>(window_entries_[i]));
+    for (size_t i = 0; i < choice_pictures_.size(); ++i)
+        choice_pictures_[i].load_index(*system_, kChoiceEntries[i]);
+    for (size_t i = 0; i < click_frames_.size(); ++i)
+        if (click_entries_[i] >= 0)
+            click_frames_[i].load_index(*system_, static_cast<uint32_t>(click_entries_[i]));
 }
 
 void MessageOverlay::reset() {
@@ -111,6 +133,7 @@ void MessageOverlay::draw_window_pictures(graphics::Surface& screen, WindowKind 
 
 platform::Rect MessageOverlay::draw_window(graphics::Surface& screen, std::string_view speaker,
                                            const OnScreen& who) {
+    load_pictures();
     window_kind_ = choose_kind(speaker, who);
     draw_window_pictures(screen, window_kind_);
     return window_rect_;
@@ -120,6 +143,7 @@ platform::Rect MessageOverlay::draw_click_icon(graphics::Surface& screen,
                                                const graphics::Surface* frame) {
     if (++click_counter_ >= kClickCycle) click_counter_ = 0;
     if (!frame || !message_window_enabled) return click_rect_;
+    load_pictures();
     const platform::Rect& r = click_rect_;
     restore(frame, screen, r);
     const graphics::Picture* under = window_kind_ == WindowKind::Balloon ? &window_pictures_[1]
@@ -133,6 +157,7 @@ platform::Rect MessageOverlay::draw_click_icon(graphics::Surface& screen,
 int MessageOverlay::draw_choices(graphics::Surface& screen, const graphics::Surface* frame,
                                  int mouse_x, int mouse_y, int count, bool pressed) {
     count = std::clamp(count, 0, 3);
+    load_pictures();
     if (message_window_enabled) {
         restore(frame, screen, window_rect_);
         window_pictures_[2].draw(screen, true);
@@ -152,8 +177,7 @@ int MessageOverlay::draw_choices(graphics::Surface& screen, const graphics::Surf
 }
 
 graphics::PixelPoint MessageOverlay::first_choice_point() const {
-    const graphics::PixelRect& r = choice_pictures_[0].rect();
-    return {r.left, r.top};
+    return first_choice_point_;
 }
 
 }  // namespace lv::scene

@@ -38,7 +38,9 @@ class MessageOverlay {
     static constexpr int kClickFrames = 13;
     static constexpr int kClickCycle = 36;  // ticks; each shown frame lasts three
 
-    // Loads the pictures and computes the rectangles. Missing pictures stay empty.
+    // Computes the rectangles from the archive's table; the pictures are decoded when
+    // first drawn, so a start-up that shows no message does not pay for them. `system`
+    // must outlive the overlay's use. Missing pictures stay empty.
     void load(graphics::ImageArchive& system);
     void reset();
 
@@ -79,7 +81,14 @@ class MessageOverlay {
     const std::array<platform::Rect, 3>& choice_rects() const { return choice_rects_; }
 
   private:
+    void load_pictures();
     void draw_window_pictures(graphics::Surface& screen, WindowKind kind) const;
+
+    graphics::ImageArchive* system_ = nullptr;
+    bool pictures_loaded_ = false;
+    std::array<int, 3> window_entries_{};  // archive entries, -1 when missing
+    std::array<int, kClickFrames> click_entries_{};
+    graphics::PixelPoint first_choice_point_{};
 
     std::array<graphics::Picture, 3> window_pictures_;  // plain, balloon, name plate
     std::array<graphics::Picture, 15> choice_pictures_;

@@ -66,7 +66,10 @@ bool MenuFont::rebuild_if_needed() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the mapping stays for the next rebuild
+    // A font the atlas does not own is copied whole before it is read (6 MB of fresh pages,
+    // a tenth of the start-up). Marked as owned, the mapping is read in place; the atlas
+    // lets go of it right after the build, so it never frees memory it did not allocate.
+    config.FontDataOwnedByAtlas = true;
     // Whole pixels: sharp enough at this size, and a third of the rasterising.
     config.OversampleH = 1;
     config.PixelSnapH = true;
@@ -74,16 +77,10 @@ bool MenuFont::rebuild_if_needed() {
                                    static_cast<int>(file_.size()), kMenuFontSize, &config,
                                    ranges_.data());
     io.Fonts->Build();
-    // The atlas copied the whole file to build from; the texture is all it needs now.
-    // Dropping the copy and the mapping's pages keeps 12 MB out of the resident set
-    // between rebuilds, which happen only when a text needs new characters.
-    // (ClearInputData would also mark the atlas unbuilt, so only the copies are freed.)
-    for (ImFontConfig& input : io.Fonts->ConfigData) {
-        if (input.FontDataOwnedByAtlas && input.FontData) {
-            ImGui::MemFree(input.FontData);
-            input.FontData = nullptr;
-        }
-    }
+    // The texture is all the atlas needs now; the mapping stays for the next rebuild, which
+    // happens only when a text needs new characters.
+    for (ImFontConfig& input : io.Fonts->ConfigData)
+        if (input.FontData == file_.data()) input.FontData = nullptr;
     file_.drop_pages();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "graphics/picture_block.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "persist/compression.h"
@@ -9,11 +8,16 @@ namespace lv::graphics {
 
 bool decode_picture_block(std::span<const uint8_t> block, uint64_t expected_bytes,
                           std::vector<uint32_t>& pixels, std::string& error) {
-    std::vector<uint8_t> decoded;
     try {
-        if (compression::read_header(block).decoded_size != expected_bytes)
+        if (expected_bytes % 4 != 0 ||
+            compression::read_header(block).decoded_size != expected_bytes)
             throw compression::compression_error(compression::kUnspecified);
-        compression::uncompress(block, decoded);
+        // Straight into the pixels: one fresh buffer per picture, not three.
+        std::vector<uint32_t> decoded(static_cast<size_t>(expected_bytes / 4));
+        compression::uncompress_into(block,
+                                     std::span<uint8_t>(reinterpret_cast<uint8_t*>(decoded.data()),
+                                                        static_cast<size_t>(expected_bytes)));
+        pixels = std::move(decoded);
     } catch (const compression::compression_error& err) {
         error = err.what();
         return false;
@@ -23,12 +27,6 @@ bool decode_picture_block(std::span<const uint8_t> block, uint64_t expected_byte
         error = err.what();
         return false;
     }
-    if (decoded.size() != expected_bytes) {
-        error = compression::kUnspecified;
-        return false;
-    }
-    pixels.assign(decoded.size() / 4, 0);
-    if (!pixels.empty()) std::memcpy(pixels.data(), decoded.data(), decoded.size());
     return true;
 }
 

@@ -48,6 +48,21 @@ class GrowingOutput {
     uint8_t dummy_ = 0;
 };
 
+// Output into storage the caller sized to the announced length.
+class FixedOutput {
+  public:
+    explicit FixedOutput(std::span<uint8_t> out) : out_(out) {}
+    std::span<uint8_t> room(size_t produced) { return out_.subspan(produced); }
+    uint8_t* at(size_t produced) { return produced < out_.size() ? &out_[produced] : &dummy_; }
+    void finish(size_t produced) {
+        if (produced != out_.size()) fail();
+    }
+
+  private:
+    std::span<uint8_t> out_;
+    uint8_t dummy_ = 0;
+};
+
 constexpr size_t kMaxFeed = UINT_MAX / 2;
 
 std::vector<uint8_t> decode_stored(std::span<const uint8_t> payload, uint32_t decoded_size) {
@@ -55,14 +70,14 @@ std::vector<uint8_t> decode_stored(std::span<const uint8_t> payload, uint32_t de
     return std::vector<uint8_t>(payload.begin(), payload.end());
 }
 
-std::vector<uint8_t> decode_zlib(std::span<const uint8_t> payload, uint32_t decoded_size) {
+template <class Output>
+auto inflate_into(std::span<const uint8_t> payload, Output& out) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) fail();
     struct End {
         z_stream* z;
         ~End() { inflateEnd(z); }
     } end{&z};
-    GrowingOutput out(decoded_size, payload.size());
     size_t fed = 0, produced = 0;
     for (;;) {
         if (z.avail_in == 0 && fed < payload.size()) {
@@ -86,13 +101,19 @@ std::vector<uint8_t> decode_zlib(std::span<const uint8_t> payload, uint32_t deco
     return out.finish(produced);
 }
 
+std::vector<uint8_t> decode_zlib(std::span<const uint8_t> payload, uint32_t decoded_size) {
+    GrowingOutput out(decoded_size, payload.size());
+    return inflate_into(payload, out);
+}
+
 [[noreturn]] void fail_bzip2(int rc) {
     if (rc == BZ_CONFIG_ERROR) throw std::invalid_argument(kConfigError);
     if (rc == BZ_PARAM_ERROR) throw std::invalid_argument(kParamError);
     fail();
 }
 
-std::vector<uint8_t> decode_bzip2(std::span<const uint8_t> payload, uint32_t decoded_size) {
+template <class Output>
+auto bunzip_into(std::span<const uint8_t> payload, Output& out) {
     bz_stream s{};
     const int init = BZ2_bzDecompressInit(&s, 0, 0);
     if (init != BZ_OK) fail_bzip2(init);
@@ -100,7 +121,6 @@ std::vector<uint8_t> decode_bzip2(std::span<const uint8_t> payload, uint32_t dec
         bz_stream* s;
         ~End() { BZ2_bzDecompressEnd(s); }
     } end{&s};
-    GrowingOutput out(decoded_size, payload.size());
     size_t fed = 0, produced = 0;
     for (;;) {
         if (s.avail_in == 0 && fed < payload.size()) {
@@ -124,6 +144,11 @@ std::vector<uint8_t> decode_bzip2(std::span<const uint8_t> payload, uint32_t dec
     return out.finish(produced);
 }
 
+std::vector<uint8_t> decode_bzip2(std::span<const uint8_t> payload, uint32_t decoded_size) {
+    GrowingOutput out(decoded_size, payload.size());
+    return bunzip_into(payload, out);
+}
+
 using Decoder = std::vector<uint8_t> (*)(std::span<const uint8_t>, uint32_t);
 constexpr Decoder kDecoders[4] = {decode_stored, decode_zlib, decode_bzip2, decode_stored};
 
@@ -144,6 +169,23 @@ void uncompress(std::span<const uint8_t> block, std::vector<uint8_t>& out) {
     std::vector<uint8_t> decoded =
         kDecoders[h.format_id](block.subspan(kHeaderSize), h.decoded_size);
     out.swap(decoded);
+}
+
+void uncompress_into(std::span<const uint8_t> block, std::span<uint8_t> out) {
+    const CompressionHeader h = read_header(block);
+    if (h.format_id > kStoredAlt) throw std::invalid_argument(kInvalidFormat);
+    if (h.decoded_size != out.size()) fail();
+    const std::span<const uint8_t> payload = block.subspan(kHeaderSize);
+    FixedOutput fixed(out);
+    switch (h.format_id) {
+        case kZlib:
+            return inflate_into(payload, fixed);
+        case kBzip2:
+            return bunzip_into(payload, fixed);
+        default:
+            if (payload.size() != out.size()) fail();
+            if (!out.empty()) std::memcpy(out.data(), payload.data(), out.size());
+    }
 }
 
 }  // namespace lv::compression

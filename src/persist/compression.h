@@ -45,6 +45,12 @@ CompressionHeader read_header(std::span<const uint8_t> block);
 // Bytes after the end of a zlib or bzip2 stream are ignored. Memory grows only as the
 // payload really produces output, so a header announcing a huge size costs nothing.
 void uncompress(std::span<const uint8_t> block, std::vector<uint8_t>& out);
+// The same into storage of exactly the announced size, for a caller that knows the size
+// and has checked it is sane (a picture's rectangle): no growing and no copy. Throws as
+// uncompress does, and compression_error when decoded_size is not out.size(); on
+// failure `out` holds anything.
+void uncompress_into(std::span<const uint8_t> block, std::span<uint8_t> out);
+
 inline void uncompress(const void* data, size_t size, std::vector<uint8_t>& out) {
     uncompress(std::span<const uint8_t>(static_cast<const uint8_t*>(data), size), out);
 }

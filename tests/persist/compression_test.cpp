@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
+#include "persist/byte_reader.h"
 #include "persist/byte_writer.h"
 
 namespace lv::compression {
@@ -93,6 +95,9 @@ TEST(Uncompress, DecodesEveryFormat) {
         Bytes out = text_bytes("old contents");
         uncompress(c.block, out);
         EXPECT_EQ(out, c.expected) << c.name;
+        Bytes sized(c.expected.size(), 0xAA);
+        uncompress_into(c.block, sized);
+        EXPECT_EQ(sized, c.expected) << c.name << " (into sized storage)";
     }
 }
 
@@ -168,6 +173,19 @@ TEST(Uncompress, RejectsBadBlocksWithTheirTexts) {
             EXPECT_STREQ(e.what(), c.text) << c.name;
         }
         EXPECT_EQ(out, before) << c.name << ": output changed on failure";
+        // Into storage of the announced size (capped, as a caller checks it), the same fault.
+        const uint32_t announced = c.block.size() >= 8 ? persist::load_u32(c.block.data() + 4) : 0;
+        Bytes sized(std::min<uint32_t>(announced, 4096));
+        try {
+            uncompress_into(c.block, sized);
+            ADD_FAILURE() << c.name << ": no exception into sized storage";
+        } catch (const compression_error& e) {
+            EXPECT_EQ(c.kind, Kind::Damaged) << c.name;
+            EXPECT_STREQ(e.what(), c.text) << c.name;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(c.kind, Kind::BadArgument) << c.name;
+            EXPECT_STREQ(e.what(), c.text) << c.name;
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the sample game headless for MINUTES of virtual time in one run and prints, for
-# each virtual minute, the program's resident memory (VmRSS) and the real time the minute
-# took. Proves that a long session neither leaks nor slows down.
+# each virtual minute, the program's resident memory at its end (VmRSS), the highest it
+# reached during the minute (VmHWM, reset at each minute mark) and the real time the
+# minute took. Proves that a long session neither leaks nor slows down.
 #
 #   scripts/soak.sh MINUTES [BUILD_DIR]        (BUILD_DIR default build/, holding
 #                                               bin/LantrnVo and the sample game/)
@@ -15,9 +16,10 @@
 # confirms or moves the text on.
 #
 # Fails (exit 1) when the run ends early or with a non-zero exit code, when the play did
-# not pass through every screen above, or when the resident memory after the reference
-# minute rises more than LV_SOAK_LIMIT_KIB (2048) above the highest it reached up to
-# it: minute 10, or minute 3 for runs of ten minutes or less (every screen has been
+# not pass through every screen above, or when the highest resident memory of a minute
+# after the reference minute is more than LV_SOAK_LIMIT_KIB (2048) above the highest it
+# reached up to it (a minute holds more than one round, so each minute's peak covers
+# every screen; the memory at one moment would depend on the screen of that moment): minute 10, or minute 3 for runs of ten minutes or less (every screen has been
 # played by then). Built with AddressSanitizer the memory is printed but not judged (the
 # sanitizer's quarantine holds freed memory); LeakSanitizer judges leaks at the end
 # instead, with tests/lsan.supp for the system libraries' caches.
@@ -113,8 +115,15 @@ collect() {
   newest=$(echo "$files" | tail -1)
 }
 
-printf '%7s %10s %13s\n' minute rss_kib real_seconds
-declare -a rss
+printf '%7s %10s %10s %13s\n' minute rss_kib peak_kib real_seconds
+declare -a rss peak_of
+# The peak since the last reset; reset again for the next minute ("5" clears VmHWM).
+read_peak() {
+  local p
+  p=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+  echo 5 >"/proc/$pid/clear_refs" 2>/dev/null || true
+  echo "${p:-0}"
+}
 m=1
 start=$(date +%s.%N)
 last=$start
@@ -123,9 +132,10 @@ while kill -0 "$pid" 2>/dev/null; do
   while [ "$m" -le "$minutes" ] && [ "$newest" -ge $((m * per_minute - 10)) ]; do
     r=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
     rss[$m]=${r:-0}
+    peak_of[$m]=$(read_peak)
     now=$(date +%s.%N)
-    awk -v m="$m" -v r="${rss[$m]}" -v a="$last" -v b="$now" \
-      'BEGIN { printf "%7d %10d %13.1f\n", m, r, b - a }'
+    awk -v m="$m" -v r="${rss[$m]}" -v p="${peak_of[$m]}" -v a="$last" -v b="$now" \
+      'BEGIN { printf "%7d %10d %10d %13.1f\n", m, r, p, b - a }'
     last=$now
     m=$((m + 1))
   done
@@ -165,11 +175,11 @@ if [ "$asan" = yes ]; then
     "(it would have failed the exit code)"
 elif [ "$m" -gt "$ref" ]; then
   # The memory rises and falls by a few megabytes with what the screen of the moment
-  # holds, so highest is compared with highest: a leak lifts the later peaks.
+  # holds, so the minutes' peaks are compared: a leak lifts the later peaks.
   base=0
-  for ((i = 1; i <= ref; i++)); do [ "${rss[$i]}" -le "$base" ] || base=${rss[$i]}; done
+  for ((i = 1; i <= ref; i++)); do [ "${peak_of[$i]}" -le "$base" ] || base=${peak_of[$i]}; done
   peak=0
-  for ((i = ref + 1; i < m; i++)); do [ "${rss[$i]}" -le "$peak" ] || peak=${rss[$i]}; done
+  for ((i = ref + 1; i < m; i++)); do [ "${peak_of[$i]}" -le "$peak" ] || peak=${peak_of[$i]}; done
   echo "soak: highest resident memory up to minute $ref: $base KiB; after it: $peak KiB" \
     "(a rise of $((peak - base)) KiB; at most $limit KiB)"
   if [ $((peak - base)) -gt "$limit" ]; then

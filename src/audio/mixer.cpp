@@ -120,8 +120,10 @@ void Mixer::render_chunk(int16_t* out, std::size_t frames) {
     float* acc = acc_.data();
     std::fill(acc, acc + frames * 2, 0.0f);
 
+    bool any_input = false;
     {
         std::lock_guard lock(inputs_mutex_);
+        any_input = !music_.empty();
         const float gain = lines_.synth_gain();
         for (auto* source : music_) {
             source->render(music_scratch_.data(), frames);
@@ -135,14 +137,20 @@ void Mixer::render_chunk(int16_t* out, std::size_t frames) {
         // Mixing can stop a buffer, which removes it from the list: iterate over a copy
         // (its storage is kept between calls).
         mixing_.assign(playing_.begin(), playing_.end());
+        any_input = any_input || !mixing_.empty();
         for (SoundBuffer* buffer : mixing_) mix_buffer_locked(*buffer, acc, frames);
         if (!signalled_.empty()) woken.swap(signalled_);
     }
 
-    const float speaker = lines_.speaker_gain();
-    for (std::size_t i = 0; i < frames * 2; ++i) {
-        float v = std::nearbyint(acc[i] * speaker);
-        out[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+    if (!any_input) {
+        // Nothing plays: silence without converting a buffer of zeros sample by sample.
+        std::fill(out, out + frames * 2, int16_t{0});
+    } else {
+        const float speaker = lines_.speaker_gain();
+        for (std::size_t i = 0; i < frames * 2; ++i) {
+            float v = std::nearbyint(acc[i] * speaker);
+            out[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+        }
     }
 
     // Let the woken workers refill before more time is rendered.

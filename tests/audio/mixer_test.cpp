@@ -72,6 +72,10 @@ TEST(Mixer, PlaysOnceToTheEndOrLoops) {
     EXPECT_EQ(play, 50u * 4);
     loop->stop();
     EXPECT_EQ(mixer.playing_count(), 0u);
+    // With nothing left to play, every sample written is silence.
+    std::vector<int16_t> after(2 * 300, 0x7777);
+    mixer.render(after.data(), 300);
+    EXPECT_EQ(after, std::vector<int16_t>(2 * 300, 0));
 }
 
 TEST(Mixer, FrequencyIsResampledToTheOutputRate) {

@@ -159,33 +159,28 @@ TEST(Uncompress, RejectsBadBlocksWithTheirTexts) {
         {"bzip2 empty payload", header(2, 0), Kind::Damaged, kUnspecified},
         {"bzip2 huge announced size", cat(header(2, 0xFFFFFFFFu), bz), Kind::Damaged, kUnspecified},
     };
+    // Runs `decode` and checks that it throws the case's kind of fault with its text.
+    const auto expect_fault = [](const BadCase& c, const char* how, const auto& decode) {
+        try {
+            decode();
+            ADD_FAILURE() << c.name << " " << how << ": no exception";
+        } catch (const compression_error& e) {
+            EXPECT_EQ(c.kind, Kind::Damaged) << c.name << " " << how;
+            EXPECT_STREQ(e.what(), c.text) << c.name << " " << how;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(c.kind, Kind::BadArgument) << c.name << " " << how;
+            EXPECT_STREQ(e.what(), c.text) << c.name << " " << how;
+        }
+    };
     for (const auto& c : cases) {
         const Bytes before = text_bytes("untouched");
         Bytes out = before;
-        try {
-            uncompress(c.block, out);
-            ADD_FAILURE() << c.name << ": no exception";
-        } catch (const compression_error& e) {
-            EXPECT_EQ(c.kind, Kind::Damaged) << c.name;
-            EXPECT_STREQ(e.what(), c.text) << c.name;
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(c.kind, Kind::BadArgument) << c.name;
-            EXPECT_STREQ(e.what(), c.text) << c.name;
-        }
+        expect_fault(c, "into a vector", [&] { uncompress(c.block, out); });
         EXPECT_EQ(out, before) << c.name << ": output changed on failure";
         // Into storage of the announced size (capped, as a caller checks it), the same fault.
         const uint32_t announced = c.block.size() >= 8 ? persist::load_u32(c.block.data() + 4) : 0;
         Bytes sized(std::min<uint32_t>(announced, 4096));
-        try {
-            uncompress_into(c.block, sized);
-            ADD_FAILURE() << c.name << ": no exception into sized storage";
-        } catch (const compression_error& e) {
-            EXPECT_EQ(c.kind, Kind::Damaged) << c.name;
-            EXPECT_STREQ(e.what(), c.text) << c.name;
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(c.kind, Kind::BadArgument) << c.name;
-            EXPECT_STREQ(e.what(), c.text) << c.name;
-        }
+        expect_fault(c, "into sized storage", [&] { uncompress_into(c.block, sized); });
     }
 }
 

@@ -17,6 +17,7 @@ using persist::load_u32;
 constexpr int kDrumBank = 128;
 constexpr uint16_t kInstrumentGen = 41;  // a preset zone's instrument
 constexpr size_t kPresetSize = 38, kBagSize = 4, kModSize = 10, kGenSize = 4, kInstSize = 22;
+static_assert(kInstSize <= kPresetSize);
 
 bool read_at(std::ifstream& in, uint64_t at, size_t n, std::vector<uint8_t>& out) {
     out.resize(n);
@@ -105,6 +106,16 @@ void close_tables(const Table& gens, const Table& mods, size_t gen_count, size_t
     new_mods.put_bytes(mods.at(mods.count() - 1), kModSize);
 }
 
+// A preset or instrument header (`size` bytes) with its first-zone index, the u16 at
+// `bag_field`, pointing at the next zone of the new bag table.
+void put_header(persist::ByteWriter& out, const uint8_t* header, size_t size, size_t bag_field,
+                const persist::ByteWriter& new_bags) {
+    uint8_t rec[kPresetSize];  // the larger of the two
+    std::memcpy(rec, header, size);
+    persist::store_u16(rec + bag_field, static_cast<uint16_t>(new_bags.size() / kBagSize));
+    out.put_bytes(rec, size);
+}
+
 }  // namespace
 
 bool make_soundfont_subset(const std::string& path, const std::set<int>& programs,
@@ -191,32 +202,21 @@ bool make_soundfont_subset(const std::string& path, const std::set<int>& program
     persist::ByteWriter new_phdr, new_pbag, new_pmod, new_pgen;
     size_t gens = 0, mods = 0;
     for (size_t p : kept) {
-        uint8_t rec[kPresetSize];
-        std::memcpy(rec, phdr.at(p), kPresetSize);
-        persist::store_u16(rec + 24, static_cast<uint16_t>(new_pbag.size() / kBagSize));
-        new_phdr.put_bytes(rec, kPresetSize);
+        put_header(new_phdr, phdr.at(p), kPresetSize, 24, new_pbag);
         if (!copy_zones(pbag, pgen, pmod, load_u16(phdr.at(p) + 24), load_u16(phdr.at(p + 1) + 24),
                         kInstrumentGen, &remap, new_pbag, new_pgen, new_pmod, gens, mods)) {
             error = "the preset zones are damaged";
             return false;
         }
     }
-    {
-        uint8_t rec[kPresetSize];
-        std::memcpy(rec, phdr.at(phdr.count() - 1), kPresetSize);
-        persist::store_u16(rec + 24, static_cast<uint16_t>(new_pbag.size() / kBagSize));
-        new_phdr.put_bytes(rec, kPresetSize);
-        close_tables(pgen, pmod, gens, mods, new_pbag, new_pgen, new_pmod);
-    }
+    put_header(new_phdr, phdr.at(phdr.count() - 1), kPresetSize, 24, new_pbag);
+    close_tables(pgen, pmod, gens, mods, new_pbag, new_pgen, new_pmod);
 
     persist::ByteWriter new_inst, new_ibag, new_imod, new_igen;
     gens = mods = 0;
     for (const auto& [old_index, new_index] : remap) {
         (void)new_index;
-        uint8_t rec[kInstSize];
-        std::memcpy(rec, inst.at(old_index), kInstSize);
-        persist::store_u16(rec + 20, static_cast<uint16_t>(new_ibag.size() / kBagSize));
-        new_inst.put_bytes(rec, kInstSize);
+        put_header(new_inst, inst.at(old_index), kInstSize, 20, new_ibag);
         if (!copy_zones(ibag, igen, imod, load_u16(inst.at(old_index) + 20),
                         load_u16(inst.at(old_index + 1) + 20), 0, nullptr, new_ibag, new_igen,
                         new_imod, gens, mods)) {
@@ -224,13 +224,8 @@ bool make_soundfont_subset(const std::string& path, const std::set<int>& program
             return false;
         }
     }
-    {
-        uint8_t rec[kInstSize];
-        std::memcpy(rec, inst.at(inst.count() - 1), kInstSize);
-        persist::store_u16(rec + 20, static_cast<uint16_t>(new_ibag.size() / kBagSize));
-        new_inst.put_bytes(rec, kInstSize);
-        close_tables(igen, imod, gens, mods, new_ibag, new_igen, new_imod);
-    }
+    put_header(new_inst, inst.at(inst.count() - 1), kInstSize, 20, new_ibag);
+    close_tables(igen, imod, gens, mods, new_ibag, new_igen, new_imod);
 
     persist::ByteWriter pd;
     pd.put_bytes(reinterpret_cast<const uint8_t*>("pdta"), 4);

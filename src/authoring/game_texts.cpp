@@ -5,7 +5,7 @@
 #include "persist/compression.h"
 #include "persist/file_contents.h"
 #include "persist/shift_jis.h"
-#include "persist/text_encoding.h"
+#include "persist/spoken_line.h"
 #include "script/decimal_value.h"
 #include "script/instruction_set.h"
 
@@ -167,7 +167,8 @@ void collect_scenario(GameTexts& g, Collector& c) {
         if (s.opcode == op::Text) {
             const auto utf8 = c.readable(i);
             if (!utf8) continue;
-            const SpeakerSplit split = split_speaker_line(s.bytes, g.speaker_names, true);
+            const persist::SpokenLine split = persist::split_spoken_line(
+                s.bytes, g.speaker_names, persist::TextEncoding::shift_jis);
             ScenarioLine line{i, split.speaker, split.message, std::nullopt, std::nullopt};
             if (!split.speaker.empty()) {
                 const auto name = persist::sjis_to_utf8(split.speaker);
@@ -266,40 +267,6 @@ std::optional<size_t> GameTexts::find_context(std::string_view context) const {
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i].context == context) return i;
     return std::nullopt;
-}
-
-SpeakerSplit split_speaker_line(std::string_view text, const std::vector<std::string>& names,
-                                bool shift_jis) {
-    SpeakerSplit split;
-    split.message = std::string(text);
-    bool listed = false;
-    for (const auto& name : names)
-        if (text.starts_with(name)) {
-            listed = true;
-            break;
-        }
-    if (!listed) return split;
-    const std::string_view open = shift_jis ? kOpenQuoteSjis : kOpenQuoteUtf8;
-    const std::string_view close = shift_jis ? kCloseQuoteSjis : kCloseQuoteUtf8;
-    size_t p = std::string_view::npos;
-    if (shift_jis) {
-        for (const persist::TextChar& ch :
-             persist::TextChars(persist::TextEncoding::shift_jis, text))
-            if (ch.bytes == open) {
-                p = ch.offset;
-                break;
-            }
-    } else {
-        p = text.find(open);
-    }
-    if (p == 0 || p == std::string_view::npos) return split;
-    split.speaker = std::string(text.substr(0, p));
-    std::string_view message = text.substr(p + open.size());
-    const bool closed =
-        shift_jis ? persist::sjis_ends_with_char(message, close) : message.ends_with(close);
-    if (closed) message.remove_suffix(close.size());
-    split.message = std::string(message);
-    return split;
 }
 
 bool collect_game_texts(const std::string& game_dir, GameTexts& out, std::string& error) {

@@ -88,23 +88,4 @@ inline constexpr const char* kContentPath = "content.toml";
 // scenario cannot be read or decoded, or the content file is no readable TOML.
 bool collect_game_texts(const std::string& game_dir, GameTexts& out, std::string& error);
 
-// The runtime's split of a message: the first of `names` that `text` begins with, then
-// the first "「" after at least one byte. `open`/`close` are the brackets in the text's
-// encoding; `shift_jis` says whether characters are walked as Shift-JIS.
-struct SpeakerSplit {
-    std::string speaker;  // empty: narration
-    std::string message;
-};
-SpeakerSplit split_speaker_line(std::string_view text, const std::vector<std::string>& names,
-                                bool shift_jis);
-
-// The bracket characters in Shift-JIS and in UTF-8.
-inline constexpr std::string_view kOpenQuoteSjis = "\x81\x75";
-inline constexpr std::string_view kCloseQuoteSjis = "\x81\x76";
-inline constexpr std::string_view kOpenQuoteUtf8 = "\xE3\x80\x8C";
-inline constexpr std::string_view kCloseQuoteUtf8 = "\xE3\x80\x8D";
-// "・", the mark of a hidden speaker.
-inline constexpr std::string_view kNameMarkSjis = "\x81\x45";
-inline constexpr std::string_view kNameMarkUtf8 = "\xE3\x83\xBB";
-
 }  // namespace lv::authoring

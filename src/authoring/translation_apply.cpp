@@ -11,6 +11,7 @@
 #include "persist/file_contents.h"
 #include "persist/save_file.h"
 #include "persist/shift_jis.h"
+#include "persist/spoken_line.h"
 #include "persist/system_data.h"
 
 namespace lv::authoring {
@@ -50,7 +51,7 @@ class Translator {
   public:
     Translator(const GameTexts& g, const PoTranslations& t, TextEncoding encoding,
                TranslatedGame& out)
-        : g_(g), t_(t), utf8_(encoding == TextEncoding::utf8), out_(out) {}
+        : g_(g), t_(t), encoding_(encoding), utf8_(encoding == TextEncoding::utf8), out_(out) {}
 
     // A translation in the game's encoding; nothing (and an error) when it cannot be
     // stored.
@@ -104,6 +105,7 @@ class Translator {
 
     const GameTexts& g_;
     const PoTranslations& t_;
+    const TextEncoding encoding_;
     const bool utf8_;
     TranslatedGame& out_;
     std::set<std::string> told_;
@@ -163,8 +165,8 @@ void Translator::scenario() {
         if (bytes != strings[string].bytes) changes.push_back({strings[string].offset, bytes});
     };
     const std::vector<std::string> names = speaker_list("speakers.names", true);
-    const std::string_view open = utf8_ ? kOpenQuoteUtf8 : kOpenQuoteSjis;
-    const std::string_view close = utf8_ ? kCloseQuoteUtf8 : kCloseQuoteSjis;
+    const std::string_view open = persist::kOpenQuote.in(encoding_);
+    const std::string_view close = persist::kCloseQuote.in(encoding_);
 
     for (const ScenarioLine& line : g_.lines) {
         const Translation* ts = t_.find(line.speaker_text);
@@ -190,7 +192,7 @@ void Translator::scenario() {
             continue;
         }
         // The runtime must split the new line as the original: same speaker or narration.
-        const SpeakerSplit split = split_speaker_line(bytes, names, !utf8_);
+        const persist::SpokenLine split = persist::split_spoken_line(bytes, names, encoding_);
         if (split.speaker != (line.speaker.empty() ? std::string() : *speaker)) {
             warn(blame, blamed,
                  line.speaker.empty()
@@ -236,32 +238,6 @@ void Translator::scenario() {
     compression::compress(g_.scenario_format, decoded, 9, out_.scenario_file);
 }
 
-namespace {
-
-// The name the balloon decision compares with the character layer: a speaker without its
-// "・" marks, or the character of the balloon row whose label is either.
-std::string balloon_match(std::string_view speaker,
-                          const std::vector<std::pair<std::string, std::string>>& aliases,
-                          bool shift_jis) {
-    const std::string_view mark = shift_jis ? kNameMarkSjis : kNameMarkUtf8;
-    std::string_view name = speaker;
-    if (name.starts_with(mark)) {
-        name.remove_prefix(mark.size());
-        const bool ends =
-            shift_jis ? persist::sjis_ends_with_char(name, mark) : name.ends_with(mark);
-        if (ends) name.remove_suffix(mark.size());
-    }
-    for (const auto& [label, character] : aliases)
-        if (label == name || label == speaker) return character;
-    return std::string(name);
-}
-
-std::string without_marks(std::string_view speaker, bool shift_jis) {
-    return balloon_match(speaker, {}, shift_jis);
-}
-
-}  // namespace
-
 std::vector<std::pair<std::string, std::string>> Translator::balloon_rows(
     const std::vector<std::pair<std::string, std::string>>& translated_aliases) {
     // The original game's rows in Shift-JIS, as the runtime holds them.
@@ -276,13 +252,15 @@ std::vector<std::pair<std::string, std::string>> Translator::balloon_rows(
         const ScenarioLine& line = g_.lines[i];
         if (line.speaker.empty()) continue;
         const std::string& speaker = line_speakers_[i];
-        const std::string wanted = balloon_match(line.speaker, original, true);
-        if (balloon_match(speaker, aliases, !utf8_) == wanted) continue;
-        const std::string label = without_marks(speaker, !utf8_);
+        const std::string wanted =
+            persist::balloon_name(line.speaker, original, TextEncoding::shift_jis);
+        if (persist::balloon_name(speaker, aliases, encoding_) == wanted) continue;
+        const std::string label = persist::balloon_name(speaker, {}, encoding_);
         aliases.emplace_back(label, wanted);
         added.emplace_back(utf8_ ? label : persist::sjis_to_utf8(label).value_or(""),
                            persist::sjis_to_utf8(wanted).value_or(""));
-        if (balloon_match(speaker, aliases, !utf8_) != wanted && warned.insert(speaker).second)
+        if (persist::balloon_name(speaker, aliases, encoding_) != wanted &&
+            warned.insert(speaker).second)
             warn(t_.find(line.speaker_text), line.speaker_text,
                  "another speaker translates to the same name for a different character, so "
                  "the balloon window may not follow this one's character");

@@ -18,13 +18,6 @@ using scene::kEvent;
 
 namespace {
 
-// Position of the first "「" on a character boundary, or npos.
-size_t find_open_quote(std::string_view s, persist::TextEncoding encoding) {
-    for (const persist::TextChar& c : persist::TextChars(encoding, s))
-        if (c.bytes == texts::kOpenQuote.in(encoding)) return c.offset;
-    return std::string_view::npos;
-}
-
 std::vector<std::string> read_string_list(script::ScriptReader& r) {
     std::vector<std::string> list(r.read_byte());
     for (auto& s : list) r.read_string(s);
@@ -85,18 +78,7 @@ bool start_eye_catch(Engine& e, const std::vector<std::string>& args) {
 }  // namespace
 
 SpokenLine split_speaker(const game::ContentTables& content, std::string_view text) {
-    SpokenLine line;
-    line.message = std::string(text);
-    if (!content.speaker_prefix_of(text)) return line;
-    const persist::TextEncoding encoding = content.text.encoding;
-    const size_t p = find_open_quote(text, encoding);
-    if (p == 0 || p == std::string_view::npos) return line;
-    line.speaker = std::string(text.substr(0, p));
-    std::string_view message = text.substr(p + texts::kOpenQuote.in(encoding).size());
-    const std::string_view close = texts::kCloseQuote.in(encoding);
-    if (persist::text_ends_with_char(encoding, message, close)) message.remove_suffix(close.size());
-    line.message = std::string(message);
-    return line;
+    return persist::split_spoken_line(text, content.speaker_names, content.text.encoding);
 }
 
 std::string log_entry(const SpokenLine& line, persist::TextEncoding encoding) {

@@ -9,6 +9,7 @@
 
 #include "game/content_tables.h"
 #include "game/engine.h"
+#include "persist/spoken_line.h"
 
 namespace lv::game {
 
@@ -24,14 +25,8 @@ bool op_set_font(Engine& e);
 bool op_text(Engine& e);
 bool op_wait(Engine& e);
 
-// A message split into speaker and text (Shift-JIS).
-struct SpokenLine {
-    std::string speaker;  // empty for narration
-    std::string message;
-};
-// A message that begins with a listed speaker name and has a "「" after at least one
-// byte is spoken: the speaker is everything before the "「", the message what follows
-// it without a final "」". Anything else is narration, shown whole.
+using persist::SpokenLine;
+// The message split as persist::split_spoken_line does, with the game's speaker names.
 SpokenLine split_speaker(const game::ContentTables& content, std::string_view text);
 // The message log's entry: "name\n「message」" ("・・・" for a name starting with "・",
 // no brackets for an empty message), or the narration itself.

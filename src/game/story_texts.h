@@ -5,24 +5,15 @@
 // encodings a game may use.
 #include <string_view>
 
-#include "persist/text_encoding.h"
+#include "persist/spoken_line.h"
 
 namespace lv::game::texts {
 
-// A text of the runtime that joins the game's texts, in either encoding.
-struct GameText {
-    std::string_view sjis;
-    std::string_view utf8;
-    constexpr std::string_view in(persist::TextEncoding encoding) const {
-        return encoding == persist::TextEncoding::utf8 ? utf8 : sjis;
-    }
-};
-
-// "「" and "」": the brackets around a spoken line.
-inline constexpr GameText kOpenQuote{"\x81\x75", "\xE3\x80\x8C"};
-inline constexpr GameText kCloseQuote{"\x81\x76", "\xE3\x80\x8D"};
-// "・": a speaker name that starts with it is shown as "・・・".
-inline constexpr GameText kMiddleDot{"\x81\x45", "\xE3\x83\xBB"};
+// "「", "」" and "・" (a speaker name that starts with it is shown as "・・・").
+using persist::GameText;
+using persist::kCloseQuote;
+using persist::kMiddleDot;
+using persist::kOpenQuote;
 // "・・・"
 inline constexpr GameText kHiddenName{"\x81\x45\x81\x45\x81\x45",
                                       "\xE3\x83\xBB\xE3\x83\xBB\xE3\x83\xBB"};

@@ -4,7 +4,7 @@
 
 #include "graphics/image_archive.h"
 #include "graphics/interface_names.h"
-#include "persist/text_encoding.h"
+#include "persist/spoken_line.h"
 
 namespace lv::scene {
 namespace {
@@ -93,17 +93,7 @@ void MessageOverlay::reset() {
 }
 
 std::string MessageOverlay::match_name(std::string_view speaker) const {
-    std::string_view name = speaker;
-    // "・" in the labels' encoding.
-    const std::string_view mark =
-        encoding_ == persist::TextEncoding::utf8 ? "\xE3\x83\xBB" : graphics::names::kNameMark;
-    if (name.starts_with(mark)) {
-        name.remove_prefix(mark.size());
-        if (persist::text_ends_with_char(encoding_, name, mark)) name.remove_suffix(mark.size());
-    }
-    for (const auto& [label, character] : aliases_)
-        if (label == name || label == speaker) return character;
-    return std::string(name);
+    return persist::balloon_name(speaker, aliases_, encoding_);
 }
 
 WindowKind MessageOverlay::choose_kind(std::string_view speaker, const OnScreen& who) const {

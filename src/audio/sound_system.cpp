@@ -1,15 +1,15 @@
 #include "audio/sound_system.h"
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "audio/music_file_table.h"
 #include "audio/soundfont_subset.h"
+#include "persist/file_contents.h"
+#include "persist/path_case.h"
 
 namespace lv::audio {
 
@@ -98,20 +98,16 @@ namespace {
 // The programs every MIDI file in `folder` can select; nothing when one cannot be read.
 std::optional<std::set<int>> programs_in_folder(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
-    constexpr uintmax_t kMaxFile = 16u << 20;
+    constexpr size_t kMaxFile = 16u << 20;
     std::error_code ec;
     std::vector<std::vector<uint8_t>> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        std::string ext = entry.path().extension().string();
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext != ".mid" || !entry.is_regular_file(ec)) continue;
-        const uintmax_t size = entry.file_size(ec);
-        if (ec || size > kMaxFile) return std::nullopt;
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        std::ifstream in(entry.path(), std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-            return std::nullopt;
-        files.push_back(std::move(bytes));
+        if (!persist::same_name_ignoring_case(entry.path().extension().string(), ".mid") ||
+            !entry.is_regular_file(ec))
+            continue;
+        auto bytes = persist::read_file_contents(entry.path().string(), kMaxFile + 1);
+        if (!bytes || bytes->size() > kMaxFile) return std::nullopt;
+        files.push_back(std::move(*bytes));
     }
     std::set<int> programs;
     if (ec || files.empty() || !midi_programs_used(files, programs)) return std::nullopt;

@@ -30,14 +30,14 @@ Mixer::~Mixer() = default;
 std::shared_ptr<SoundBuffer> Mixer::create_buffer(const BufferDesc& desc) {
     if (!desc.format.valid() || desc.bytes == 0 || desc.bytes % desc.format.block_align() != 0)
         return nullptr;
-    auto data = std::make_shared<std::vector<uint8_t>>(desc.bytes, uint8_t{0});
-    if (desc.format.bits == 8) std::fill(data->begin(), data->end(), uint8_t{128});
+    auto data = std::make_shared<PcmBlock>();
+    data->bytes.assign(desc.bytes, desc.format.bits == 8 ? uint8_t{128} : uint8_t{0});
     return std::make_shared<SoundBuffer>(SoundBuffer::Key{}, *this, desc, std::move(data));
 }
 
 std::shared_ptr<SoundBuffer> Mixer::duplicate_buffer(const SoundBuffer& source) {
     BufferDesc desc{source.format_, source.size(), source.position_notify_};
-    std::shared_ptr<std::vector<uint8_t>> data;
+    std::shared_ptr<PcmBlock> data;
     {
         std::lock_guard lock(mutex_);
         data = source.data_;
@@ -73,6 +73,18 @@ void Mixer::remove_music_input(platform::AudioSource* source) {
 void Mixer::set_lockstep(bool on) {
     std::lock_guard lock(mutex_);
     lockstep_ = on;
+}
+
+bool Mixer::audible() const {
+    {
+        std::lock_guard lock(inputs_mutex_);
+        if (!music_.empty()) return true;
+    }
+    std::lock_guard lock(mutex_);
+    // A quiet buffer with notifications still counts: a thread waits on its progress.
+    return std::any_of(playing_.begin(), playing_.end(), [](const SoundBuffer* b) {
+        return !b->data_->quiet || !b->notifications_.empty();
+    });
 }
 
 std::size_t Mixer::playing_count() const {
@@ -158,7 +170,7 @@ void Mixer::render_chunk(int16_t* out, std::size_t frames) {
 }
 
 void Mixer::mix_buffer_locked(SoundBuffer& b, float* acc, std::size_t frames) {
-    const uint8_t* data = b.data_->data();
+    const uint8_t* data = b.data_->bytes.data();
     const uint32_t block = b.format_.block_align();
     const int bits = b.format_.bits;
     const bool stereo = b.format_.channels == 2;

@@ -51,6 +51,9 @@ class Mixer : public platform::AudioSource {
     // Called at the start of each render in lockstep mode, on the rendering thread (lets
     // the music sequencer catch up with the clock first).
     void set_lockstep_hook(std::function<void()> hook);
+    // False while nothing plays that could be heard (the buffer of silence that keeps the
+    // device going does not count) and no thread waits on a buffer's progress.
+    bool audible() const override;
     // How many buffers play at the moment.
     std::size_t playing_count() const;
 
@@ -75,7 +78,7 @@ class Mixer : public platform::AudioSource {
     bool lockstep_ = false;
     std::vector<std::shared_ptr<EventSet>> signalled_;
 
-    std::mutex inputs_mutex_;
+    mutable std::mutex inputs_mutex_;
     std::vector<platform::AudioSource*> music_;
 
     std::mutex render_mutex_;  // scratch of render and the hook

@@ -18,13 +18,12 @@ float db_gain(int32_t hundredths) {
 
 }  // namespace
 
-SoundBuffer::SoundBuffer(Key, Mixer& mixer, const BufferDesc& desc,
-                         std::shared_ptr<std::vector<uint8_t>> data)
+SoundBuffer::SoundBuffer(Key, Mixer& mixer, const BufferDesc& desc, std::shared_ptr<PcmBlock> data)
     : mixer_(mixer),
       format_(desc.format),
       position_notify_(desc.position_notify),
       data_(std::move(data)) {
-    frames_ = data_->size() / format_.block_align();
+    frames_ = data_->bytes.size() / format_.block_align();
 }
 
 SoundBuffer::~SoundBuffer() {
@@ -38,8 +37,8 @@ bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, LockedRegion& region) {
     if (region.locked_ || offset >= total || bytes == 0 || bytes > total) return false;
     region.copy_.resize(bytes);
     uint32_t first = std::min(bytes, total - offset);
-    std::memcpy(region.copy_.data(), data_->data() + offset, first);
-    if (bytes > first) std::memcpy(region.copy_.data() + first, data_->data(), bytes - first);
+    std::memcpy(region.copy_.data(), data_->bytes.data() + offset, first);
+    if (bytes > first) std::memcpy(region.copy_.data() + first, data_->bytes.data(), bytes - first);
     region.offset_ = offset;
     region.ptr1 = region.copy_.data();
     region.len1 = first;
@@ -52,8 +51,14 @@ bool SoundBuffer::lock(uint32_t offset, uint32_t bytes, LockedRegion& region) {
 void SoundBuffer::unlock(LockedRegion& region) {
     std::lock_guard lock(mixer_.mutex_);
     if (!region.locked_) return;
-    std::memcpy(data_->data() + region.offset_, region.copy_.data(), region.len1);
-    if (region.len2) std::memcpy(data_->data(), region.copy_.data() + region.len1, region.len2);
+    if (data_->quiet) {
+        const uint8_t silence = format_.bits == 8 ? 128 : 0;
+        data_->quiet = std::all_of(region.copy_.begin(), region.copy_.end(),
+                                   [silence](uint8_t b) { return b == silence; });
+    }
+    std::memcpy(data_->bytes.data() + region.offset_, region.copy_.data(), region.len1);
+    if (region.len2)
+        std::memcpy(data_->bytes.data(), region.copy_.data() + region.len1, region.len2);
     region.locked_ = false;
     region.ptr1 = region.ptr2 = nullptr;
     region.len1 = region.len2 = 0;

@@ -56,18 +56,25 @@ struct LockedRegion {
     bool locked_ = false;
 };
 
+// A buffer's samples, shared with its duplicates.
+struct PcmBlock {
+    std::vector<uint8_t> bytes;
+    // True while every sample is the silence the block was made with: playing it adds
+    // nothing to the output.
+    bool quiet = true;
+};
+
 class SoundBuffer {
     struct Key {};
 
   public:
-    SoundBuffer(Key, Mixer& mixer, const BufferDesc& desc,
-                std::shared_ptr<std::vector<uint8_t>> data);
+    SoundBuffer(Key, Mixer& mixer, const BufferDesc& desc, std::shared_ptr<PcmBlock> data);
     ~SoundBuffer();
     SoundBuffer(const SoundBuffer&) = delete;
     SoundBuffer& operator=(const SoundBuffer&) = delete;
 
     const PcmFormat& format() const { return format_; }
-    uint32_t size() const { return static_cast<uint32_t>(data_->size()); }
+    uint32_t size() const { return static_cast<uint32_t>(data_->bytes.size()); }
 
     // Locks `bytes` from `offset`, wrapping to the start; false for an offset outside
     // the buffer or a size of 0 or above the buffer's.
@@ -107,7 +114,7 @@ class SoundBuffer {
     Mixer& mixer_;
     const PcmFormat format_;
     const bool position_notify_;
-    std::shared_ptr<std::vector<uint8_t>> data_;
+    std::shared_ptr<PcmBlock> data_;
     uint64_t frames_ = 0;
 
     // Under the mixer's lock.

@@ -134,6 +134,9 @@ class AudioSource {
     virtual ~AudioSource() = default;
     // Fill `frames` interleaved stereo 16-bit frames at the rate given to open_audio.
     virtual void render(int16_t* out, std::size_t frames) = 0;
+    // False while render would give only silence and nothing waits on its progress: the
+    // device may then rest. Asked on the main thread.
+    virtual bool audible() const { return true; }
 };
 
 class Clock {

@@ -224,6 +224,59 @@ struct FakeLines : MixerLineDevice {
     }
 };
 
+// What keeps the output device awake: a playing buffer that holds sound, one a thread
+// waits on, or a music source; the looping buffer of silence alone does not.
+TEST(Mixer, AudibleOnlyWhileSomethingCanBeHeardOrIsWaitedOn) {
+    MixerLines lines;
+    test::PulledOutput output;
+    SoundDevice device(lines);
+    ASSERT_TRUE(device.create(&output));
+    Mixer& mixer = *device.mixer();
+    EXPECT_FALSE(mixer.audible());
+
+    SampleBuffer silence;
+    ASSERT_TRUE(silence.create_silence(device));
+    ASSERT_TRUE(silence.play_loop(device));
+    EXPECT_EQ(mixer.playing_count(), 1u);
+    EXPECT_FALSE(mixer.audible()) << "silence written as zeros is still quiet";
+
+    auto tone = constant_buffer(mixer, 1000, 100);
+    ASSERT_TRUE(tone->play(false));
+    EXPECT_TRUE(mixer.audible());
+    render(mixer, 150);  // plays to its end and stops
+    EXPECT_FALSE(mixer.audible());
+
+    // A duplicate shares the samples: it is heard once the original is written to.
+    auto quiet = mixer.create_buffer({PcmFormat{1, 22050, 8}, 100, false});
+    auto copy = mixer.duplicate_buffer(*quiet);
+    ASSERT_TRUE(copy->play(true));
+    EXPECT_FALSE(mixer.audible());
+    LockedRegion r;
+    ASSERT_TRUE(quiet->lock(10, 1, r));
+    r.ptr1[0] = 129;
+    quiet->unlock(r);
+    EXPECT_TRUE(mixer.audible());
+    copy->stop();
+
+    auto waited = mixer.create_buffer({PcmFormat{2, 44100, 16}, 400, true});
+    auto events = std::make_shared<EventSet>(1);
+    ASSERT_TRUE(waited->set_notification_positions({{0, events, 0}}));
+    ASSERT_TRUE(waited->play(true));
+    EXPECT_TRUE(mixer.audible());
+    waited->stop();
+    EXPECT_FALSE(mixer.audible());
+
+    struct Music : platform::AudioSource {
+        void render(int16_t* out, std::size_t frames) override {
+            std::fill(out, out + frames * 2, int16_t{0});
+        }
+    } music;
+    mixer.add_music_input(&music);
+    EXPECT_TRUE(mixer.audible());
+    mixer.remove_music_input(&music);
+    EXPECT_FALSE(mixer.audible());
+}
+
 TEST(MixerVolumes, ScaleFactorClampAndUnchangedValues) {
     struct Case {
         uint32_t minimum, maximum, native;

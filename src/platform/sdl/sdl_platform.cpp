@@ -32,7 +32,11 @@ class SdlPlatform final : public Platform {
   public:
     SdlPlatform()
         : modal_(
-              imgui_, events_, [this] { render(); },
+              imgui_, events_,
+              [this] {
+                  render();
+                  audio_.tend(clock_.now_us() / 1000);
+              },
               [this](const SDL_Event& e) { window_event(e); }),
           tool_(imgui_) {}
     ~SdlPlatform() override { shutdown(); }
@@ -109,6 +113,7 @@ class SdlPlatform final : public Platform {
             events_.translate(e, window_, menu_bar_.owns_pointer());
         }
         if (redraw || (full_redraw_ && presented_)) render();
+        audio_.tend(clock_.now_us() / 1000);
         return events_.pop(out);
     }
 

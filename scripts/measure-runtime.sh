@@ -2,10 +2,11 @@
 # Measures the real back-end under Xvfb on the sample game (a release build):
 #  - start-up: from the start of main to the end of the first tick, which presents the
 #    first frame of the logo jingle (the normal start, without --new-game);
-#  - waiting: started with --new-game so that it soon waits for a click in the story,
-#    the mean tick period over 300 ticks, the processor time over them (music playing)
-#    and the resident memory at the end, broken down by kind (heap, other anonymous memory,
-#    mapped fonts, the shared window image, program and libraries, other files);
+#  - waiting: started with --new-game so that it soon waits for a click in the story; after
+#    five seconds (150 ticks) for the scene to settle, the mean tick period over 300 ticks,
+#    the processor time over them (music playing) and the resident memory at the end,
+#    broken down by kind (heap, other anonymous memory, mapped fonts, the shared window
+#    image, program and libraries, other files);
 #  - the same without music (no SoundFont, so no synthesizer).
 # Usage: scripts/measure-runtime.sh [BUILD_DIR] [RUNS]   (default build/, 1 run)
 set -euo pipefail
@@ -21,7 +22,7 @@ for _ in $(seq "$runs"); do
   printf 'start-up: '
   run --measure-ticks 3
   printf 'waiting:  '
-  run --new-game --measure-ticks 300
+  run --new-game --measure-after 150 --measure-ticks 300
   printf 'no music: '
-  run --new-game --soundfont /dev/null --measure-ticks 300
+  run --new-game --soundfont /dev/null --measure-after 150 --measure-ticks 300
 done

@@ -47,6 +47,7 @@ void help() {
         "                          folder, or a folder under ~/.local/share/lantrnvo when\n"
         "                          the game folder cannot be written)\n"
         "      --measure-ticks N   run N ticks in the window, then print timing figures\n"
+        "      --measure-after N   begin the figures of --measure-ticks after N ticks\n"
         "      --headless          run without a display on a virtual clock; with it:\n"
         "        --ticks N           how many ticks to run\n"
         "        --input FILE        scripted input\n"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     // The same clock the real back-end reports, so the first frame can be timed from here.
     const uint64_t started_us = lv::platform::SystemClock().now_us();
     uint64_t measure_ticks = 0;
+    uint64_t measure_after = 0;
     lv::shell::HeadlessOptions headless;
     bool is_headless = false;
     int scale = 0;
@@ -148,6 +150,10 @@ int main(int argc, char** argv) {
             // Runs that many ticks in the real window, then prints timing figures.
             if (!parse_uint(next("--measure-ticks"), v) || v == 0) return bad_value(a);
             measure_ticks = v;
+        } else if (a == "--measure-after") {
+            // The processor time and tick period of a screen that has settled.
+            if (!parse_uint(next("--measure-after"), v)) return bad_value(a);
+            measure_after = v;
         } else if (a == "--soundfont") {
             headless.soundfont = next("--soundfont");
         } else if (a == "--input") {
@@ -272,10 +278,14 @@ int main(int argc, char** argv) {
         engine.return_to_title();
         engine.open_debug_window();
         if (headless.new_game) engine.new_game();
-        const uint64_t t0 = platform->now_us();
-        const double cpu0 = cpu_seconds();
+        uint64_t t0 = platform->now_us();
+        double cpu0 = cpu_seconds();
         uint64_t first_frame_us = 0;
-        code = lv::run_message_loop(engine, measure_ticks, &first_frame_us);
+        const uint64_t total_ticks = measure_ticks ? measure_after + measure_ticks : 0;
+        code = lv::run_message_loop(engine, total_ticks, &first_frame_us, measure_after, [&] {
+            t0 = platform->now_us();
+            cpu0 = cpu_seconds();
+        });
         const double first_frame_ms = (static_cast<double>(first_frame_us) - started_us) / 1000.0;
         if (measure_ticks) {
             const double wall = (platform->now_us() - t0) / 1e6;
@@ -285,7 +295,7 @@ int main(int argc, char** argv) {
                 "\"first_frame_ms\":%.1f,\"rss_kib\":%ld,\"heap_kib\":%ld,"
                 "\"anonymous_kib\":%ld,\"fonts_kib\":%ld,\"shared_image_kib\":%ld,"
                 "\"code_kib\":%ld,\"other_files_kib\":%ld}\n",
-                static_cast<unsigned long long>(engine.ticks), wall * 1000.0 / engine.ticks,
+                static_cast<unsigned long long>(measure_ticks), wall * 1000.0 / measure_ticks,
                 100.0 * (cpu_seconds() - cpu0) / wall, first_frame_ms, resident_kib(), m.heap_kib,
                 m.anonymous_kib, m.fonts_kib, m.shared_image_kib, m.code_kib, m.other_files_kib);
         }

@@ -11,7 +11,8 @@ std::string unexpected_error_text(const char* what) {
            "\n予想外のエラーが発生しました\nプログラムを終了させます";
 }
 
-int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_end_us) {
+int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_end_us,
+                     uint64_t settle_ticks, const std::function<void()>& settled) {
     try {
         while (!engine.quit_requested()) {
             platform::InputEvent ev;
@@ -27,6 +28,7 @@ int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_en
             engine.feed_debug_window();
             if (first_tick_end_us && *first_tick_end_us == 0)
                 *first_tick_end_us = engine.platform.now_us();
+            if (settled && engine.ticks == settle_ticks) settled();
             if (max_ticks && engine.ticks >= max_ticks) engine.destroy_window();
         }
     } catch (const std::exception& e) {

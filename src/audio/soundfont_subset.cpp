@@ -14,7 +14,6 @@ namespace {
 using persist::load_u16;
 using persist::load_u32;
 
-constexpr int kDrumBank = 128;
 constexpr uint16_t kInstrumentGen = 41;  // a preset zone's instrument
 constexpr size_t kPresetSize = 38, kBagSize = 4, kModSize = 10, kGenSize = 4, kInstSize = 22;
 static_assert(kInstSize <= kPresetSize);
@@ -182,7 +181,10 @@ bool make_soundfont_subset(const std::string& path, const std::set<int>& program
     std::set<uint16_t> used;
     for (size_t p = 0; p + 1 < phdr.count(); ++p) {
         const int program = load_u16(phdr.at(p) + 20), bank = load_u16(phdr.at(p) + 22);
-        if (bank != kDrumBank && program != 0 && !programs.count(program)) continue;
+        // A program the music never selects can still sound through the synthesizer's
+        // fallbacks, which only ever pick program 0 (of the drum bank or bank 0) or the
+        // same program in bank 0: drum kits go by their program like every other preset.
+        if (program != 0 && !programs.count(program)) continue;
         kept.push_back(p);
         const size_t b0 = load_u16(phdr.at(p) + 24), b1 = load_u16(phdr.at(p + 1) + 24);
         for (size_t b = b0; b < b1 && b + 1 < pbag.count(); ++b)

@@ -3,9 +3,10 @@
 // structure of about 2 KiB for every zone of every instrument it loads, whether a piece
 // ever plays it or not: a General MIDI font of 6 MB costs over 4 MB that way, most of it
 // for instruments no piece of the game uses. The subset keeps every preset of a program
-// that the music selects (in every bank), every drum kit (bank 128) and program 0, the
-// instruments those presets use, and every sample header unchanged; the sample data
-// stays in the original file and is read from there, so the sound is exactly the same.
+// that the music selects and of program 0, in every bank (the drum kits of bank 128
+// included), the instruments those presets use, and every sample header unchanged; the
+// sample data stays in the original file and is read from there, so the sound is exactly
+// the same.
 #include <cstdint>
 #include <set>
 #include <string>

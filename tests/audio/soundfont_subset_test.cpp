@@ -74,13 +74,11 @@ bool have_default_font() {
 }
 
 // A piece through the whole font and through the subset made for it: the same samples.
-std::vector<int16_t> render(const std::set<int>* programs, size_t* presets = nullptr) {
+std::vector<int16_t> render(const std::vector<uint32_t>& msgs, const std::set<int>* programs,
+                            size_t* presets = nullptr) {
     FluidSynthesizer synth;
     EXPECT_TRUE(synth.load_soundfont(FluidSynthesizer::kDefaultSoundFont, programs));
     if (presets) *presets = synth.presets_loaded();
-    // Strings, a harp, a flute picked by bank select and the drums, over each other.
-    const uint32_t msgs[] = {0x30C0,   0x2EC1,   0x0000B2, 0x49C2,  0x7F3C90,
-                             0x6A4391, 0x7F4892, 0x7F2499, 0x7F2A99};
     for (uint32_t m : msgs) synth.short_message(m);
     std::vector<int16_t> out(44100 * 2);
     synth.render(out.data(), 22050);
@@ -92,20 +90,42 @@ std::vector<int16_t> render(const std::set<int>* programs, size_t* presets = nul
 
 TEST(SoundFontSubset, SoundsExactlyLikeTheWholeFont) {
     if (!have_default_font()) GTEST_SKIP() << "no General MIDI SoundFont installed";
-    const std::set<int> programs = {48, 46, 73};
-    size_t kept = 0;
-    const std::vector<int16_t> whole = render(nullptr);
-    const std::vector<int16_t> subset = render(&programs, &kept);
-    EXPECT_EQ(subset, whole);
-    EXPECT_NE(std::count(whole.begin(), whole.end(), 0), static_cast<long>(whole.size()));
+    // Strings, a harp, a flute picked by bank select and the drums, over each other; the
+    // drums on the standard kit, on a kit picked by its program, and on a program that
+    // has no kit (the synthesizer falls back to the standard one).
+    const std::vector<uint32_t> band = {0x30C0,   0x2EC1,   0x0000B2, 0x49C2,
+                                        0x7F3C90, 0x6A4391, 0x7F4892};
+    const std::vector<uint32_t> drums = {0x7F2499, 0x7F2A99};
+    struct Case {
+        const char* what;
+        uint32_t drum_program;  // 0: none sent
+        std::set<int> programs;
+    };
+    const Case cases[] = {
+        {"standard kit", 0, {48, 46, 73}},
+        {"kit by program", 0x19C9, {48, 46, 73, 25}},
+        {"program without a kit", 0x05C9, {48, 46, 73, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> msgs = band;
+        if (c.drum_program) msgs.push_back(c.drum_program);
+        msgs.insert(msgs.end(), drums.begin(), drums.end());
+        size_t kept = 0;
+        const std::vector<int16_t> whole = render(msgs, nullptr);
+        const std::vector<int16_t> subset = render(msgs, &c.programs, &kept);
+        EXPECT_EQ(subset, whole) << c.what;
+        EXPECT_NE(std::count(whole.begin(), whole.end(), 0), static_cast<long>(whole.size()))
+            << c.what;
 
-    SoundFontSubset s;
-    std::string error;
-    ASSERT_TRUE(make_soundfont_subset(FluidSynthesizer::kDefaultSoundFont, programs, s, error))
-        << error;
-    EXPECT_EQ(kept, s.presets_kept);
-    EXPECT_LT(s.presets_kept, s.presets_total / 4);
-    EXPECT_LT(s.instruments_kept, s.instruments_total / 2);
+        SoundFontSubset s;
+        std::string error;
+        ASSERT_TRUE(
+            make_soundfont_subset(FluidSynthesizer::kDefaultSoundFont, c.programs, s, error))
+            << error;
+        EXPECT_EQ(kept, s.presets_kept) << c.what;
+        EXPECT_LT(s.presets_kept, s.presets_total / 8) << c.what;
+        EXPECT_LT(s.instruments_kept, s.instruments_total / 4) << c.what;
+    }
 }
 
 TEST(SoundFontSubset, AFileItCannotCutIsLoadedWhole) {

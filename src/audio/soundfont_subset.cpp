@@ -180,10 +180,10 @@ bool make_soundfont_subset(const std::string& path, const std::set<int>& program
     std::vector<size_t> kept;
     std::set<uint16_t> used;
     for (size_t p = 0; p + 1 < phdr.count(); ++p) {
-        const int program = load_u16(phdr.at(p) + 20), bank = load_u16(phdr.at(p) + 22);
-        // A program the music never selects can still sound through the synthesizer's
-        // fallbacks, which only ever pick program 0 (of the drum bank or bank 0) or the
-        // same program in bank 0: drum kits go by their program like every other preset.
+        const int program = load_u16(phdr.at(p) + 20);
+        // The synthesizer's fallbacks pick only program 0 (of the drum bank or of bank 0)
+        // or the selected program in bank 0: the selected programs and program 0 cover
+        // every preset that can sound, the drum kits included.
         if (program != 0 && !programs.count(program)) continue;
         kept.push_back(p);
         const size_t b0 = load_u16(phdr.at(p) + 24), b1 = load_u16(phdr.at(p + 1) + 24);

@@ -31,10 +31,10 @@ struct OnScreen {
 
 class MessageOverlay {
   public:
-    // System archive entries of the choice pictures: the first six are the (normal,
-    // pressed) highlights of choices 1 to 3.
-    static constexpr std::array<uint32_t, 15> kChoiceEntries = {51, 52, 54, 55, 57, 58, 0, 1,
-                                                                2,  3,  4,  5,  6,  7,  8};
+    // System archive entries of the choice highlights: (normal, pressed) for choices 1 to
+    // 3. The interface also names entries 0 to 8 after them, which nothing draws: they
+    // are not decoded (over 2 MB of pictures held for nothing).
+    static constexpr std::array<uint32_t, 6> kChoiceEntries = {51, 52, 54, 55, 57, 58};
     static constexpr int kClickFrames = 13;
     static constexpr int kClickCycle = 36;  // ticks; each shown frame lasts three
 
@@ -91,7 +91,7 @@ class MessageOverlay {
     graphics::PixelPoint first_choice_point_{};
 
     std::array<graphics::Picture, 3> window_pictures_;  // plain, balloon, name plate
-    std::array<graphics::Picture, 15> choice_pictures_;
+    std::array<graphics::Picture, kChoiceEntries.size()> choice_pictures_;
     std::array<graphics::Picture, kClickFrames> click_frames_;
     WindowKind window_kind_ = WindowKind::None;
     int click_counter_ = 0;

@@ -3,8 +3,14 @@
 #include <exception>
 
 #include "game/engine.h"
+#include "platform/free_heap.h"
 
 namespace lv {
+
+namespace {
+// Three seconds without an event: the player reads or has left the program alone.
+constexpr uint64_t kRestTicks = 90;
+}  // namespace
 
 std::string unexpected_error_text(const char* what) {
     return std::string(what ? what : "") +
@@ -13,10 +19,12 @@ std::string unexpected_error_text(const char* what) {
 
 int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_end_us,
                      uint64_t settle_ticks, const std::function<void()>& settled) {
+    uint64_t quiet_ticks = 0;  // ticks since the last event
     try {
         while (!engine.quit_requested()) {
             platform::InputEvent ev;
             if (engine.platform.poll_event(ev)) {
+                quiet_ticks = 0;
                 engine.on_event(ev);
                 continue;
             }
@@ -26,6 +34,7 @@ int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_en
             }
             engine.tick();
             engine.feed_debug_window();
+            if (++quiet_ticks == kRestTicks) platform::release_free_heap();
             if (first_tick_end_us && *first_tick_end_us == 0)
                 *first_tick_end_us = engine.platform.now_us();
             if (settled && engine.ticks == settle_ticks) settled();

@@ -1,6 +1,8 @@
 #pragma once
 // The main loop: events first; when none waits, one engine tick while the window is
-// active, else a 16 ms sleep. A standard exception ends the program in order.
+// active, else a 16 ms sleep. A standard exception ends the program in order. When the
+// player has left the program alone for a while, the heap's free pages go back to the
+// system.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -56,11 +56,20 @@ void SdlWindow::close() {
 bool SdlWindow::make_renderer() {
     drop_renderer();
     if (!window_) return false;
+    // The window starts black, and so does what it shows.
+    if (shown_.size() != static_cast<size_t>(pic_w_) * pic_h_)
+        shown_.assign(static_cast<size_t>(pic_w_) * pic_h_, kBlack);
     if (surface_mode_) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
             renderer_ = SDL_CreateSoftwareRenderer(surface);
-        if (!renderer_) surface_mode_ = false;
+        if (renderer_)
+            picture_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), pic_w_, pic_h_, 32,
+                                                          pic_w_ * 4, SDL_PIXELFORMAT_ARGB8888);
+        // Blended and scaled as the software renderer copies a texture of this format.
+        if (picture_) return SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_BLEND) == 0;
+        drop_renderer();
+        surface_mode_ = false;
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -68,23 +77,42 @@ bool SdlWindow::make_renderer() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  pic_w_, pic_h_);
     if (!texture_) return false;
-    // A new texture holds undefined pixels: it starts as the window did, black.
-    if (shown_.size() != static_cast<size_t>(pic_w_) * pic_h_)
-        shown_.assign(static_cast<size_t>(pic_w_) * pic_h_, kBlack);
+    // A new texture holds undefined pixels: it gets the picture the window showed.
     SDL_UpdateTexture(texture_, nullptr, shown_.data(), pic_w_ * 4);
     return true;
 }
 
 void SdlWindow::drop_renderer() {
+    if (picture_) SDL_FreeSurface(picture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    picture_ = nullptr;
     texture_ = nullptr;
     renderer_ = nullptr;
 }
 
+void SdlWindow::draw_picture(const SDL_Rect* from, const SDL_Rect& to) {
+    if (texture_) {
+        SDL_RenderCopy(renderer_, texture_, from, &to);
+        return;
+    }
+    // Straight onto the window's surface, in order with what the renderer drew before,
+    // and outside the clipping the renderer leaves on that surface (then put back, as the
+    // renderer remembers it).
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) return;
+    SDL_Rect clip;
+    SDL_GetClipRect(window, &clip);
+    SDL_SetClipRect(window, nullptr);
+    SDL_Rect dest = to;
+    SDL_BlitScaled(picture_, from, window, &dest);
+    SDL_SetClipRect(window, &clip);
+}
+
 bool SdlWindow::update(const uint32_t* pixels, int width, int height, Rect area, bool force,
                        SDL_Rect& sent) {
-    if (!texture_ || !pixels || width != pic_w_ || height != pic_h_) return false;
+    if ((!texture_ && !picture_) || !pixels || width != pic_w_ || height != pic_h_) return false;
     const Rect c = clip_to_picture(area, width, height);
     if (c.w <= 0 || c.h <= 0) return false;
     const SDL_Rect r{c.x, c.y, c.w, c.h};
@@ -100,7 +128,8 @@ bool SdlWindow::update(const uint32_t* pixels, int width, int height, Rect area,
         }
     }
     if (!changed && !force) return false;
-    SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(r.y) * width + r.x, width * 4);
+    if (texture_)
+        SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(r.y) * width + r.x, width * 4);
     sent = r;
     return true;
 }
@@ -110,17 +139,16 @@ void SdlWindow::present_part(const SDL_Rect& r) {
     const int x0 = d.x + r.x * d.w / pic_w_, x1 = d.x + (r.x + r.w) * d.w / pic_w_;
     const int y0 = d.y + r.y * d.h / pic_h_, y1 = d.y + (r.y + r.h) * d.h / pic_h_;
     const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderCopy(renderer_, texture_, &r, &to);
+    draw_picture(&r, to);
     SDL_RenderFlush(renderer_);
     SDL_UpdateWindowSurfaceRects(window_, &to, 1);
 }
 
 bool SdlWindow::begin_redraw() {
-    if (!renderer_ || !texture_) return false;
+    if (!renderer_ || (!texture_ && !picture_)) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect d = picture_rect();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &d);
+    draw_picture(nullptr, picture_rect());
     return true;
 }
 

@@ -3,6 +3,8 @@
 // the copy of the picture the window shows. Presents send only the changed rectangle
 // when drawing on the processor; a redraw draws the whole window, with whatever the
 // caller draws over the picture (the menu bar) between begin_redraw and finish_redraw.
+// On the processor the copy itself is blitted to the window: a texture would only hold
+// the same pixels a second time.
 #include <SDL.h>
 
 #include <cstdint>
@@ -30,7 +32,8 @@ class SdlWindow {
     SDL_Renderer* renderer() const { return renderer_; }
 
     // (Re)makes the renderer and the texture, which gets the picture the window showed.
-    // In surface mode they live on the window's surface, which a change of size replaces.
+    // In surface mode the renderer lives on the window's surface, which a change of size
+    // replaces, and the picture is drawn from the copy (no texture).
     bool make_renderer();
     void drop_renderer();
     // Drawing straight into the window's surface on the processor (no GPU device).
@@ -63,16 +66,19 @@ class SdlWindow {
 
   private:
     SDL_Rect picture_rect() const;
+    // The picture's `from` scaled to `to` on the window (texture or surface).
+    void draw_picture(const SDL_Rect* from, const SDL_Rect& to);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* picture_ = nullptr;  // surface mode: shown_'s pixels, not a copy
     int pic_w_ = 640, pic_h_ = 480;
     int menu_room_ = 0;
     bool fullscreen_ = false;
     bool surface_mode_ = false;
     static constexpr uint32_t kBlack = 0xFF000000u;
-    std::vector<uint32_t> shown_;  // the picture as last sent to the texture
+    std::vector<uint32_t> shown_;  // the picture as last sent to the display
 };
 
 }  // namespace lv::platform

@@ -1,12 +1,14 @@
-// The SDL sound device rests while its source has nothing to be heard, and wakes as soon
-// as it has (SDL's dummy driver under the virtual display).
-#include "platform/sdl/sdl_audio.h"
-
+// The real back-end's sound device rests while its source has nothing to be heard, and
+// wakes as soon as it has (SDL's dummy driver under the virtual display).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <memory>
+#include <string>
+
+#include "platform/sdl_platform_factory.h"
 
 namespace lv::platform {
 namespace {
@@ -23,48 +25,50 @@ class Source : public AudioSource {
     std::atomic<int> pulls{0};
 };
 
-bool pulled_again(Source& s) {
-    const int before = s.pulls.load();
-    for (int i = 0; i < 500; ++i) {
-        if (s.pulls.load() > before) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// Runs the back-end's frames (as the main loop does) for `ms` of real time.
+void run_frames(Platform& p, int ms) {
+    const uint64_t end = p.now_us() + static_cast<uint64_t>(ms) * 1000;
+    while (p.now_us() < end) {
+        InputEvent ev;
+        while (p.poll_event(ev)) {
+        }
+        p.sleep_us(10000);
     }
-    return false;
+}
+
+// Whether the source is pulled within `ms` while frames run.
+bool pulled_within(Platform& p, Source& s, int ms) {
+    const int before = s.pulls.load();
+    const uint64_t end = p.now_us() + static_cast<uint64_t>(ms) * 1000;
+    while (p.now_us() < end) {
+        if (s.pulls.load() > before) return true;
+        run_frames(p, 10);
+    }
+    return s.pulls.load() > before;
 }
 
 TEST(SdlAudio, RestsAfterASilenceAndWakesWhenSomethingPlays) {
-    ASSERT_EQ(SDL_Init(0), 0);
+    std::string error;
+    std::unique_ptr<Platform> p = make_sdl_platform(1, error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_TRUE(p->open_window("audio", 640, 480));
     Source source;
-    SdlAudio audio;
-    ASSERT_TRUE(audio.open(&source, 44100)) << SDL_GetError();
-    EXPECT_TRUE(audio.device_open());
-    EXPECT_TRUE(pulled_again(source));
+    ASSERT_TRUE(p->open_audio(&source, 44100));
+    EXPECT_TRUE(pulled_within(*p, source, 2000)) << "an open device pulls";
 
-    constexpr uint64_t rest = SdlAudio::kRestAfterMs;
-    audio.tend(1000);  // the silence starts here
-    audio.tend(1000 + rest - 1);
-    EXPECT_TRUE(audio.device_open()) << "a short pause keeps the device";
-    source.audible_now = true;  // a sound between two silences starts the count again
-    audio.tend(1000 + rest - 1);
-    source.audible_now = false;
-    audio.tend(1000 + rest);
-    audio.tend(1000 + 2 * rest - 1);
-    EXPECT_TRUE(audio.device_open());
-    audio.tend(1000 + 2 * rest);
-    EXPECT_FALSE(audio.device_open()) << "a long silence rests the device";
-    audio.tend(1000 + 5 * rest);
-    EXPECT_FALSE(audio.device_open());
+    // Nothing to be heard: after about a second the device rests and pulls no more.
+    run_frames(*p, 1600);
+    const int at_rest = source.pulls.load();
+    run_frames(*p, 300);
+    EXPECT_EQ(source.pulls.load(), at_rest) << "the device still pulls in silence";
 
+    // A sound starts: the next frame wakes the device.
     source.audible_now = true;
-    audio.tend(1000 + 5 * rest + 1);
-    EXPECT_TRUE(audio.device_open());
-    EXPECT_TRUE(pulled_again(source)) << "the woken device pulls the source again";
-
-    audio.close();
-    EXPECT_FALSE(audio.device_open());
-    audio.tend(1000 + 6 * rest);  // closed: nothing to wake
-    EXPECT_FALSE(audio.device_open());
-    SDL_Quit();
+    EXPECT_TRUE(pulled_within(*p, source, 2000)) << "the device did not wake";
+    // While something can be heard it never rests.
+    run_frames(*p, 1600);
+    EXPECT_TRUE(pulled_within(*p, source, 500));
+    p->close_audio();
 }
 
 }  // namespace

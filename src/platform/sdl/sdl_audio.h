@@ -26,8 +26,6 @@ class SdlAudio {
     void close();
     // Between frames, on the main thread: rests or wakes the device as the source asks.
     void tend(uint64_t now_ms);
-    // The device is open and its thread pulls the source.
-    bool device_open() const { return device_ != 0; }
 
   private:
     static void callback(void* self, Uint8* stream, int len);

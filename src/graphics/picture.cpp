@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/image_archive.h"
+#include "platform/memory_hints.h"
 
 namespace lv::graphics {
 
@@ -25,6 +26,8 @@ void Picture::resize(int width, int height) {
         while (capacity_ < bytes) capacity_ = capacity_ * 2 + 16;
         std::vector<uint32_t> grown;
         grown.reserve((capacity_ + 3) / 4);
+        // Only what is written now: the rest of the room may never be used.
+        platform::prefault(grown.data(), bytes);
         pixels_.swap(grown);
     }
     pixels_.assign(count, 0);

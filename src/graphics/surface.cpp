@@ -4,6 +4,7 @@
 
 #include "graphics/blit.h"
 #include "graphics/tint_table.h"
+#include "platform/memory_hints.h"
 
 namespace lv::graphics {
 
@@ -12,7 +13,13 @@ void Surface::create(int width, int height) {
     width_ = width;
     height_ = height;
     rect_ = {0, 0, width, height};
-    pixels_.assign(static_cast<size_t>(width) * height, 0);
+    const size_t count = static_cast<size_t>(width) * height;
+    if (pixels_.capacity() < count) {
+        pixels_.clear();
+        pixels_.reserve(count);
+        platform::prefault(pixels_.data(), count * sizeof(uint32_t));
+    }
+    pixels_.assign(count, 0);
 }
 
 void Surface::fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

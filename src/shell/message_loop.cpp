@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "game/engine.h"
-#include "platform/free_heap.h"
+#include "platform/memory_hints.h"
 
 namespace lv {
 

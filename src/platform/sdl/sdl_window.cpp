@@ -1,11 +1,12 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/memory_hints.h"
 
 namespace lv::platform {
 
@@ -13,21 +14,6 @@ namespace {
 
 // Without a GPU device the GL renderer runs on the processor (llvmpipe) and costs more,
 // at start-up and per frame, than SDL's own software renderer writing to the window.
-// The whole window surface is written by the first redraw: fault its pages in with one
-// call rather than one fault per page (a tenth of the start-up in a virtual machine).
-// Only a hint: without it the pages come as they are written.
-void populate(const SDL_Surface& surface) {
-#ifdef MADV_POPULATE_WRITE
-    const auto at = reinterpret_cast<uintptr_t>(surface.pixels);
-    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const uintptr_t start = at & ~(page - 1);
-    const size_t bytes = at - start + static_cast<size_t>(surface.pitch) * surface.h;
-    ::madvise(reinterpret_cast<void*>(start), bytes, MADV_POPULATE_WRITE);
-#else
-    (void)surface;
-#endif
-}
-
 bool has_gpu_device() {
     for (int i = 128; i < 136; ++i)
         if (::access(("/dev/dri/renderD" + std::to_string(i)).c_str(), R_OK | W_OK) == 0)
@@ -78,7 +64,8 @@ bool SdlWindow::make_renderer() {
     if (surface_mode_) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-            populate(*surface);
+            // The first redraw writes all of it.
+            prefault(surface->pixels, static_cast<size_t>(surface->pitch) * surface->h);
             renderer_ = SDL_CreateSoftwareRenderer(surface);
         }
         if (renderer_)

@@ -63,11 +63,13 @@ void Mixer::add_music_input(platform::AudioSource* source) {
     std::lock_guard lock(inputs_mutex_);
     if (source && std::find(music_.begin(), music_.end(), source) == music_.end())
         music_.push_back(source);
+    music_count_.store(music_.size());
 }
 
 void Mixer::remove_music_input(platform::AudioSource* source) {
     std::lock_guard lock(inputs_mutex_);
     std::erase(music_, source);
+    music_count_.store(music_.size());
 }
 
 void Mixer::set_lockstep(bool on) {
@@ -76,10 +78,8 @@ void Mixer::set_lockstep(bool on) {
 }
 
 bool Mixer::audible() const {
-    {
-        std::lock_guard lock(inputs_mutex_);
-        if (!music_.empty()) return true;
-    }
+    // Not under the inputs' lock: the audio thread holds it while the synthesizer renders.
+    if (music_count_.load() > 0) return true;
     std::lock_guard lock(mutex_);
     // A quiet buffer with notifications still counts: a thread waits on its progress.
     return std::any_of(playing_.begin(), playing_.end(), [](const SoundBuffer* b) {

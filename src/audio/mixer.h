@@ -11,6 +11,7 @@
 // could fall behind the play position. In lockstep mode render waits (a bounded time)
 // after each call until every thread woken by a position notification of that call has
 // done its work and waits again, so output does not depend on thread scheduling.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -78,8 +79,9 @@ class Mixer : public platform::AudioSource {
     bool lockstep_ = false;
     std::vector<std::shared_ptr<EventSet>> signalled_;
 
-    mutable std::mutex inputs_mutex_;
+    std::mutex inputs_mutex_;
     std::vector<platform::AudioSource*> music_;
+    std::atomic<std::size_t> music_count_{0};  // music_.size(), read without the lock
 
     std::mutex render_mutex_;  // scratch of render and the hook
     std::function<void()> lockstep_hook_;

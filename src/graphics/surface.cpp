@@ -13,13 +13,7 @@ void Surface::create(int width, int height) {
     width_ = width;
     height_ = height;
     rect_ = {0, 0, width, height};
-    const size_t count = static_cast<size_t>(width) * height;
-    if (pixels_.capacity() < count) {
-        pixels_.clear();
-        pixels_.reserve(count);
-        platform::prefault(pixels_.data(), count * sizeof(uint32_t));
-    }
-    pixels_.assign(count, 0);
+    platform::assign_prefaulted(pixels_, static_cast<size_t>(width) * height, uint32_t{0});
 }
 
 void Surface::fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -59,12 +59,8 @@ bool SdlWindow::make_renderer() {
     drop_renderer();
     if (!window_) return false;
     // The window starts black, and so does what it shows.
-    if (const size_t count = static_cast<size_t>(pic_w_) * pic_h_; shown_.size() != count) {
-        shown_.clear();
-        shown_.reserve(count);
-        prefault(shown_.data(), count * sizeof(uint32_t));
-        shown_.assign(count, kBlack);
-    }
+    if (const size_t count = static_cast<size_t>(pic_w_) * pic_h_; shown_.size() != count)
+        assign_prefaulted(shown_, count, kBlack);
     if (surface_mode_) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {

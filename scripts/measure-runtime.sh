@@ -4,9 +4,9 @@
 #    first frame of the logo jingle (the normal start, without --new-game);
 #  - waiting: started with --new-game so that it soon waits for a click in the story; after
 #    five seconds (150 ticks) for the scene to settle, the mean tick period over 300 ticks,
-#    the processor time over them (music playing) and the resident memory at the end,
-#    broken down by kind (heap, other anonymous memory, mapped fonts, the shared window
-#    image, program and libraries, other files);
+#    the processor time over them (music playing), also by thread, and the resident
+#    memory at the end, broken down by kind (heap, other anonymous memory, mapped fonts,
+#    the shared window image, program and libraries, other files);
 #  - the same without music (no SoundFont, so no synthesizer).
 # Usage: scripts/measure-runtime.sh [BUILD_DIR] [RUNS]   (default build/, 1 run)
 set -euo pipefail

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/thread_name.h"
+
 namespace lv::audio {
 
 namespace {
@@ -61,6 +63,7 @@ bool MultimediaTimer::wait_caught_up(std::chrono::milliseconds timeout) {
 void MultimediaTimer::thread_body(uint64_t start, uint64_t period_us,
                                   std::function<void()> callback) {
     timer_thread_id_.store(std::this_thread::get_id());
+    platform::name_this_thread("lv-timer");
     uint64_t count = 0;
     uint64_t idle_left = 0;  // calls still known to find nothing to do
     std::unique_lock guard(mutex_);

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/thread_name.h"
+
 namespace lv::audio {
 
 WorkerThread::~WorkerThread() {
@@ -18,7 +20,10 @@ bool WorkerThread::start() {
     if (old.joinable()) old.join();
     std::lock_guard guard(mutex_);
     try {
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this] {
+            platform::name_this_thread("lv-stream");
+            run();
+        });
     } catch (const std::system_error&) {
         return false;
     }

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/engine.h"
 #include "persist/install_record.h"
@@ -19,9 +21,11 @@
 #include "platform/system_clock.h"
 #include "shell/game_folder.h"
 #include "shell/headless_runner.h"
+#include "shell/json_writer.h"
 #include "shell/memory_breakdown.h"
 #include "shell/message_loop.h"
 #include "shell/single_instance_guard.h"
+#include "shell/thread_times.h"
 
 namespace {
 
@@ -280,23 +284,47 @@ int main(int argc, char** argv) {
         if (headless.new_game) engine.new_game();
         uint64_t t0 = platform->now_us();
         double cpu0 = cpu_seconds();
+        std::vector<lv::shell::ThreadTime> threads0 = lv::shell::current_thread_times();
+        // Read at the end of the last tick, before the window and the music go.
+        double wall = 0, cpu = 0;
+        std::map<std::string, double> by_thread;
+        long rss = 0;
+        lv::shell::MemoryBreakdown m;
         uint64_t first_frame_us = 0;
         const uint64_t total_ticks = measure_ticks ? measure_after + measure_ticks : 0;
-        code = lv::run_message_loop(engine, total_ticks, &first_frame_us, measure_after, [&] {
-            t0 = platform->now_us();
-            cpu0 = cpu_seconds();
-        });
+        code = lv::run_message_loop(
+            engine, total_ticks, &first_frame_us, measure_after,
+            [&] {
+                t0 = platform->now_us();
+                cpu0 = cpu_seconds();
+                threads0 = lv::shell::current_thread_times();
+            },
+            [&] {
+                wall = (platform->now_us() - t0) / 1e6;
+                cpu = cpu_seconds() - cpu0;
+                by_thread = lv::shell::time_by_name(threads0, lv::shell::current_thread_times());
+                rss = resident_kib();
+                m = lv::shell::current_memory_breakdown();
+            });
         const double first_frame_ms = (static_cast<double>(first_frame_us) - started_us) / 1000.0;
-        if (measure_ticks) {
-            const double wall = (platform->now_us() - t0) / 1e6;
-            const lv::shell::MemoryBreakdown m = lv::shell::current_memory_breakdown();
+        if (measure_ticks && wall > 0) {
+            std::string threads;
+            for (const auto& [name, seconds] : by_thread) {
+                char share[32];
+                std::snprintf(share, sizeof share, "%.2f", 100.0 * seconds / wall);
+                if (!threads.empty()) threads += ',';
+                threads += lv::shell::JsonWriter::escape(name);
+                threads += ':';
+                threads += share;
+            }
             std::printf(
                 "{\"ticks\":%llu,\"mean_tick_ms\":%.4f,\"cpu_percent\":%.2f,"
+                "\"cpu_percent_by_thread\":{%s},"
                 "\"first_frame_ms\":%.1f,\"rss_kib\":%ld,\"heap_kib\":%ld,"
                 "\"anonymous_kib\":%ld,\"fonts_kib\":%ld,\"shared_image_kib\":%ld,"
                 "\"code_kib\":%ld,\"other_files_kib\":%ld}\n",
                 static_cast<unsigned long long>(measure_ticks), wall * 1000.0 / measure_ticks,
-                100.0 * (cpu_seconds() - cpu0) / wall, first_frame_ms, resident_kib(), m.heap_kib,
+                100.0 * cpu / wall, threads.c_str(), first_frame_ms, rss, m.heap_kib,
                 m.anonymous_kib, m.fonts_kib, m.shared_image_kib, m.code_kib, m.other_files_kib);
         }
     }

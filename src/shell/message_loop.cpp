@@ -18,7 +18,8 @@ std::string unexpected_error_text(const char* what) {
 }
 
 int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_end_us,
-                     uint64_t settle_ticks, const std::function<void()>& settled) {
+                     uint64_t settle_ticks, const std::function<void()>& settled,
+                     const std::function<void()>& finished) {
     uint64_t quiet_ticks = 0;  // ticks since the last event
     try {
         while (!engine.quit_requested()) {
@@ -38,7 +39,10 @@ int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_en
             if (first_tick_end_us && *first_tick_end_us == 0)
                 *first_tick_end_us = engine.platform.now_us();
             if (settled && engine.ticks == settle_ticks) settled();
-            if (max_ticks && engine.ticks >= max_ticks) engine.destroy_window();
+            if (max_ticks && engine.ticks >= max_ticks) {
+                if (finished) finished();
+                engine.destroy_window();
+            }
         }
     } catch (const std::exception& e) {
         engine.message_box(unexpected_error_text(e.what()));

@@ -69,8 +69,8 @@ TEST(ThreadTimes, TheLiveProcessShowsANamedThreadsWork) {
     std::thread worker([&] {
         platform::name_this_thread("lv-test-busy-thread");  // longer than the kernel keeps
         const double start = thread_cpu_seconds();
-        volatile unsigned spin = 0;
-        while (thread_cpu_seconds() - start < 0.08) ++spin;
+        std::atomic<unsigned> spin{0};
+        while (thread_cpu_seconds() - start < 0.08) spin.fetch_add(1, std::memory_order_relaxed);
         worked = true;
         while (!done) std::this_thread::yield();
     });

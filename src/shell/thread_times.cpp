@@ -1,5 +1,6 @@
 #include "shell/thread_times.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -8,6 +9,20 @@
 #include <sstream>
 
 namespace lv::shell {
+
+namespace {
+
+// The kernel's clock of one thread's run time, in nanoseconds (the clock id
+// pthread_getcpuclockid makes, built from a thread id of this process): the stat
+// file's times are counted in 10 ms ticks, too coarse for a few seconds at 2 %.
+std::optional<double> thread_run_seconds(int tid) {
+    const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6u);
+    timespec ts{};
+    if (::clock_gettime(clock, &ts) != 0) return std::nullopt;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 std::optional<ThreadTime> parse_task_stat(std::string_view stat, long ticks_per_second) {
     // The name may hold spaces and parentheses: it ends at the last ')'.
@@ -48,6 +63,7 @@ std::vector<ThreadTime> current_thread_times() {
         if (!std::getline(in, line)) continue;  // the thread has just ended
         if (auto t = parse_task_stat(line, ticks)) {
             if (t->tid == main_tid) t->name = "main";
+            if (const auto run = thread_run_seconds(t->tid)) t->cpu_seconds = *run;
             out.push_back(std::move(*t));
         }
     }

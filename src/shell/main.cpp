@@ -307,7 +307,13 @@ int main(int argc, char** argv) {
                 m = lv::shell::current_memory_breakdown();
             });
         const double first_frame_ms = (static_cast<double>(first_frame_us) - started_us) / 1000.0;
-        if (measure_ticks && wall > 0) {
+        if (measure_ticks && wall == 0) {
+            // The window was closed before the last tick: there are no figures to give.
+            std::fprintf(stderr, "LantrnVo: the measurement ended after %llu of %llu ticks\n",
+                         static_cast<unsigned long long>(engine.ticks),
+                         static_cast<unsigned long long>(total_ticks));
+            code = 1;
+        } else if (measure_ticks) {
             std::string threads;
             for (const auto& [name, seconds] : by_thread) {
                 char share[32];

@@ -284,8 +284,11 @@ int main(int argc, char** argv) {
         if (headless.new_game) engine.new_game();
         uint64_t t0 = platform->now_us();
         double cpu0 = cpu_seconds();
-        std::vector<lv::shell::ThreadTime> threads0 = lv::shell::current_thread_times();
+        // Only a measured run reads the threads (a first reading of /proc costs about 1 ms).
+        std::vector<lv::shell::ThreadTime> threads0;
+        if (measure_ticks) threads0 = lv::shell::current_thread_times();
         // Read at the end of the last tick, before the window and the music go.
+        bool measured = false;
         double wall = 0, cpu = 0;
         std::map<std::string, double> by_thread;
         long rss = 0;
@@ -300,6 +303,7 @@ int main(int argc, char** argv) {
                 threads0 = lv::shell::current_thread_times();
             },
             [&] {
+                measured = true;
                 wall = (platform->now_us() - t0) / 1e6;
                 cpu = cpu_seconds() - cpu0;
                 by_thread = lv::shell::time_by_name(threads0, lv::shell::current_thread_times());
@@ -307,7 +311,7 @@ int main(int argc, char** argv) {
                 m = lv::shell::current_memory_breakdown();
             });
         const double first_frame_ms = (static_cast<double>(first_frame_us) - started_us) / 1000.0;
-        if (measure_ticks && wall == 0) {
+        if (measure_ticks && !measured) {
             // The window was closed before the last tick: there are no figures to give.
             std::fprintf(stderr, "LantrnVo: the measurement ended after %llu of %llu ticks\n",
                          static_cast<unsigned long long>(engine.ticks),

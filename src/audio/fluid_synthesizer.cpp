@@ -18,40 +18,45 @@ namespace lv::audio {
 namespace {
 
 // FluidSynth opens SoundFonts by name through plain callbacks, and reopens them whenever
-// it loads a sample: a subset is found by the name it is registered under.
+// it loads a sample: a subset is found by the name it is registered under. Any other name
+// is a SoundFont file read as it stands: left to the library's own loader it would be
+// opened only after this one had failed on it, with an error on the terminal.
 constexpr const char* kSubsetPrefix = "lantrnvo-soundfont-subset:";
 std::mutex registry_mutex;
 std::map<std::string, std::shared_ptr<const SoundFontSubset>> registry;
 
-struct SubsetReader {
-    std::shared_ptr<const SoundFontSubset> subset;
+struct FontReader {
+    std::shared_ptr<const SoundFontSubset> subset;  // null: the whole file
     std::FILE* file = nullptr;
     uint64_t pos = 0;
-    ~SubsetReader() {
+    ~FontReader() {
         if (file) std::fclose(file);
     }
 };
 
-void* subset_open(const char* name) {
-    std::shared_ptr<const SoundFontSubset> subset;
+void* font_open(const char* name) {
+    if (!name) return nullptr;
+    auto reader = std::make_unique<FontReader>();
     {
         std::lock_guard guard(registry_mutex);
-        const auto it = registry.find(name ? name : "");
-        if (it == registry.end()) return nullptr;
-        subset = it->second;
+        const auto it = registry.find(name);
+        if (it != registry.end()) reader->subset = it->second;
     }
-    auto reader = std::make_unique<SubsetReader>();
-    reader->subset = subset;
-    reader->file = std::fopen(subset->path.c_str(), "rb");
+    reader->file = std::fopen(reader->subset ? reader->subset->path.c_str() : name, "rb");
     if (!reader->file) return nullptr;
-    return reader.release();  // owned by FluidSynth until subset_close
+    return reader.release();  // owned by FluidSynth until font_close
 }
 
-int subset_read(void* buf, fluid_long_long_t count, void* handle) {
-    auto& r = *static_cast<SubsetReader*>(handle);
+int font_read(void* buf, fluid_long_long_t count, void* handle) {
+    auto& r = *static_cast<FontReader*>(handle);
+    if (count < 0) return FLUID_FAILED;
+    if (!r.subset) {
+        const auto n = static_cast<size_t>(count);
+        return std::fread(buf, 1, n, r.file) == n ? FLUID_OK : FLUID_FAILED;
+    }
     const SoundFontSubset& s = *r.subset;
     auto* out = static_cast<uint8_t*>(buf);
-    if (count < 0 || r.pos + static_cast<uint64_t>(count) > s.size()) return FLUID_FAILED;
+    if (r.pos + static_cast<uint64_t>(count) > s.size()) return FLUID_FAILED;
     uint64_t left = static_cast<uint64_t>(count);
     while (left > 0) {
         uint64_t n = 0;
@@ -76,8 +81,10 @@ int subset_read(void* buf, fluid_long_long_t count, void* handle) {
     return FLUID_OK;
 }
 
-int subset_seek(void* handle, fluid_long_long_t offset, int origin) {
-    auto& r = *static_cast<SubsetReader*>(handle);
+int font_seek(void* handle, fluid_long_long_t offset, int origin) {
+    auto& r = *static_cast<FontReader*>(handle);
+    if (!r.subset)
+        return ::fseeko(r.file, static_cast<off_t>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
     const auto size = static_cast<fluid_long_long_t>(r.subset->size());
     fluid_long_long_t base = 0;
     if (origin == SEEK_CUR) base = static_cast<fluid_long_long_t>(r.pos);
@@ -88,12 +95,14 @@ int subset_seek(void* handle, fluid_long_long_t offset, int origin) {
     return FLUID_OK;
 }
 
-fluid_long_long_t subset_tell(void* handle) {
-    return static_cast<fluid_long_long_t>(static_cast<SubsetReader*>(handle)->pos);
+fluid_long_long_t font_tell(void* handle) {
+    const auto& r = *static_cast<FontReader*>(handle);
+    if (!r.subset) return static_cast<fluid_long_long_t>(::ftello(r.file));
+    return static_cast<fluid_long_long_t>(r.pos);
 }
 
-int subset_close(void* handle) {
-    std::unique_ptr<SubsetReader> owned(static_cast<SubsetReader*>(handle));
+int font_close(void* handle) {
+    std::unique_ptr<FontReader> owned(static_cast<FontReader*>(handle));
     return FLUID_OK;
 }
 
@@ -158,8 +167,8 @@ bool FluidSynthesizer::load_soundfont(const std::string& path, const std::set<in
         if (!made) return false;
         // Ahead of the library's own loader, which would try the subsets' names as files.
         if (fluid_sfloader_t* loader = new_fluid_defsfloader(settings_)) {
-            fluid_sfloader_set_callbacks(loader, subset_open, subset_read, subset_seek, subset_tell,
-                                         subset_close);
+            fluid_sfloader_set_callbacks(loader, font_open, font_read, font_seek, font_tell,
+                                         font_close);
             fluid_synth_add_sfloader(made, loader);
         }
         std::lock_guard guard(render_mutex_);  // render() may already be pulling

@@ -128,6 +128,16 @@ TEST(SoundFontSubset, SoundsExactlyLikeTheWholeFont) {
     }
 }
 
+// The whole file goes through the same loader as a subset: no failed attempt is reported
+// on the terminal before the library's own loader opens it.
+TEST(SoundFontSubset, TheWholeFileLoadsWithoutAnError) {
+    if (!have_default_font()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    testing::internal::CaptureStderr();
+    const std::vector<int16_t> whole = render({0x30C0, 0x7F3C90}, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(std::count(whole.begin(), whole.end(), 0), static_cast<long>(whole.size()));
+}
+
 TEST(SoundFontSubset, AFileItCannotCutIsLoadedWhole) {
     if (!have_default_font()) GTEST_SKIP() << "no General MIDI SoundFont installed";
     const std::string damaged = testing::TempDir() + "/damaged.sf2";

@@ -1,6 +1,7 @@
 // Costs of the audio path: Vorbis decoding against libvorbisfile, the mixer's own work
-// with two channels and music playing, FluidSynth synthesis, and the delay from
-// play_voice to the first output sample.
+// with two channels and music playing, FluidSynth synthesis (a held chord, and the piece
+// playing at the sample game's first click wait), and the delay from play_voice to the
+// first output sample.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
@@ -9,8 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/fluid_synthesizer.h"
+#include "audio/midi_file_player.h"
 #include "audio/mixer.h"
 #include "audio/sound_system.h"
 #include "audio/vorbis_stream_decoder.h"
@@ -132,6 +137,46 @@ void BM_FluidSynthesis(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FluidSynthesis)->Unit(benchmark::kMillisecond);
+
+// The floor under the runtime's processor time at the sample game's first click wait,
+// which scripts/measure-runtime.sh takes from its 5th second for 10 s: the synthesizer
+// alone making those 10 s of the piece playing there, with the runtime's settings, as fast
+// as it can. While that music plays, the audio thread cannot cost less than this.
+void BM_SamplePieceSynthesis(benchmark::State& state) {
+    const std::string path = std::string(LV_SAMPLE_GAME) + "/midi/M00.mid";
+    struct Piece {
+        FluidSynthesizer synth;
+        MidiFilePlayer player{synth};
+    };
+    std::vector<int16_t> out(1024 * 2);
+    auto render = [&](Piece& piece, int seconds) {
+        for (int i = 0; i < seconds * 44100 / 1024; ++i) piece.synth.render(out.data(), 1024);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh synthesizer each time: the piece's own controllers and no tail of the last.
+        auto piece = std::make_unique<Piece>();
+        if (!piece->synth.load_soundfont(FluidSynthesizer::kDefaultSoundFont)) {
+            state.SkipWithError("no SoundFont");
+            break;
+        }
+        if (!piece->player.init() || !piece->player.load(path) ||
+            !piece->player.play(false, 0, 0)) {
+            state.SkipWithError(("cannot play " + path + " (build the sample game)").c_str());
+            break;
+        }
+        render(*piece, 5);
+        state.ResumeTiming();
+        render(*piece, 10);
+        state.PauseTiming();
+        piece.reset();
+        state.ResumeTiming();
+    }
+    state.counters["core_percent"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 10 / 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SamplePieceSynthesis)->Unit(benchmark::kMillisecond);
 
 // play_voice until it returns (the buffer plays): the first sample then goes out with
 // the next buffer the device pulls, so the delay is this time plus at most one buffer.

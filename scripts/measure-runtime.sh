@@ -7,7 +7,10 @@
 #    the processor time over them (music playing), also by thread, and the resident
 #    memory at the end, broken down by kind (heap, other anonymous memory, mapped fonts,
 #    the shared window image, program and libraries, other files);
-#  - the same without music (no SoundFont, so no synthesizer).
+#  - the same without music (no SoundFont, so no synthesizer);
+#  - beside them, when the build has its benchmarks: the synthesizer alone making the same
+#    10 s of the piece playing there as fast as it can, the floor under the processor time
+#    with music (bench_audio's BM_SamplePieceSynthesis).
 # Usage: scripts/measure-runtime.sh [BUILD_DIR] [RUNS]   (default build/, 1 run)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,4 +28,8 @@ for _ in $(seq "$runs"); do
   run --new-game --measure-after 150 --measure-ticks 300
   printf 'no music: '
   run --new-game --soundfont /dev/null --measure-after 150 --measure-ticks 300
+  if [ -x "$dir/bin/bench_audio" ]; then
+    "$dir/bin/bench_audio" --benchmark_filter=BM_SamplePieceSynthesis --benchmark_min_time=1 \
+      2>/dev/null | sed -n 's/.*core_percent=\([0-9.]*\).*/synthesis: {"cpu_percent":\1}/p'
+  fi
 done

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -28,5 +29,13 @@ bool set_virtual_pad_axis(int pad, int axis, int value);
 // How often the game started the virtual pad's rumble.
 int virtual_pad_rumbles(int pad);
 void detach_virtual_pad(int pad);
+
+// A quick click at (x, y) of the window with this title, for the same tests: the pointer
+// moves there, presses and releases, all queued before the back-end reads any of it.
+bool push_virtual_click(const std::string& window_title, int x, int y);
+// What that window shows, as 0xAARRGGBB; false when the window cannot be read back (it is
+// drawn by a GPU renderer, or there is no such window).
+bool read_window_pixels(const std::string& window_title, std::vector<uint32_t>& argb, int& width,
+                        int& height);
 
 }  // namespace lv::platform

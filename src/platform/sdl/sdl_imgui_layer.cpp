@@ -148,6 +148,15 @@ void SdlImGuiLayer::end_frame() {
     draw_composition();
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    // ImGui keeps a window it has just opened (a menu, a popup) hidden for a frame while it
+    // measures it: a window drawn only on events would leave it unseen until the next one.
+    // A window hidden for good (under a collapsed one) asks for no more than two frames.
+    bool held = false;
+    for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        held = held || (w->Active &&
+                        (w->HiddenFramesCannotSkipItems > 0 || w->HiddenFramesCanSkipItems > 0));
+    held_frames_ = held ? held_frames_ + 1 : 0;
+    wants_another_frame_ = held && held_frames_ <= 2;
 
     const bool want = ImGui::GetIO().WantTextInput;
     if (want != text_input_) {

@@ -49,6 +49,11 @@ int SdlMenuBar::draw(bool usable) {
     if (close && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0)
         ImGui::ClosePopupToLevel(0, true);
     ImGui::BeginDisabled(!usable);
+    // Exactly kHeight rows, the room the window keeps above the picture: ImGui's own
+    // height for this font is a row more, which covered the picture's first row whenever
+    // the window was drawn whole.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x,
+                                                           (kHeight - ImGui::GetFontSize()) / 2));
     int picked = 0;
     if (ImGui::BeginMainMenuBar()) {
         for (const auto& m : *menus_) {
@@ -68,6 +73,7 @@ int SdlMenuBar::draw(bool usable) {
         }
         ImGui::EndMainMenuBar();
     }
+    ImGui::PopStyleVar();
     ImGui::EndDisabled();
     return usable ? picked : 0;
 }

@@ -112,7 +112,7 @@ class SdlPlatform final : public Platform {
             }
             events_.translate(e, window_, menu_bar_.owns_pointer());
         }
-        if (redraw || (full_redraw_ && presented_)) render();
+        if (redraw || imgui_.wants_another_frame() || (full_redraw_ && presented_)) render();
         if (events_.pop(out)) return true;
         // Once a frame, when the queue has run dry (it asks the mixer under its lock).
         audio_.tend(clock_.now_us() / 1000);

@@ -12,27 +12,35 @@ namespace {
 
 constexpr uint32_t kPicture = 0xFF204060;
 
-// The main loop's ticks: events read until none is left, then a frame's pause.
-void run_ticks(Platform& p, int ticks) {
+// The main loop's ticks: events read until none is left, then a frame's pause. Returns the
+// menu commands picked meanwhile.
+std::vector<int> run_ticks(Platform& p, int ticks) {
+    std::vector<int> commands;
     for (int i = 0; i < ticks; ++i) {
         InputEvent ev;
-        while (p.poll_event(ev)) {
-        }
+        while (p.poll_event(ev))
+            if (ev.type == InputEvent::Type::Command) commands.push_back(ev.command);
         p.sleep_us(33000);
     }
+    return commands;
 }
 
-// Pixels of the picture's area (below the bar) that are not the picture.
-int covered(const std::vector<uint32_t>& window, int width, int height) {
+// Pixels of the picture's area (below the bar) that are not the picture; `top` gets the
+// first row that has one.
+int covered(const std::vector<uint32_t>& window, int width, int height, int* top = nullptr) {
     int n = 0;
-    for (size_t i = static_cast<size_t>(height - 480) * width; i < window.size(); ++i)
-        n += window[i] != kPicture;
+    for (size_t i = static_cast<size_t>(height - 480) * width; i < window.size(); ++i) {
+        if (window[i] == kPicture) continue;
+        if (top && n == 0) *top = static_cast<int>(i / width);
+        ++n;
+    }
     return n;
 }
 
-// The bar covers only its own rows; a press and release read in the same tick open a menu,
-// and the menu shows at once, not when the pointer next moves.
-TEST(SdlMenuBar, KeepsToItsRowsAndAQuickClickShowsTheMenu) {
+// The bar covers only its own rows. Quick clicks, each a move, press and release read in
+// the same tick (a tap on a touch screen): one opens a menu, which shows at once, and one
+// on its item picks it, without waiting for the pointer to move again.
+TEST(SdlMenuBar, KeepsToItsRowsAndAnswersQuickClicks) {
     std::string error;
     std::unique_ptr<Platform> p = make_sdl_platform(1, error);
     ASSERT_TRUE(p) << error;
@@ -55,9 +63,15 @@ TEST(SdlMenuBar, KeepsToItsRowsAndAQuickClickShowsTheMenu) {
     ASSERT_EQ(covered(shown, width, height), 0);
 
     ASSERT_TRUE(push_virtual_click(title, 20, (height - 480) / 2));
-    run_ticks(*p, 3);
+    EXPECT_TRUE(run_ticks(*p, 3).empty());
     ASSERT_TRUE(read_window_pixels(title, shown, width, height));
-    EXPECT_GT(covered(shown, width, height), 100);
+    int menu_top = 0;
+    ASSERT_GT(covered(shown, width, height, &menu_top), 100);
+
+    ASSERT_TRUE(push_virtual_click(title, 40, menu_top + 8));
+    EXPECT_EQ(run_ticks(*p, 3), std::vector<int>{7});
+    ASSERT_TRUE(read_window_pixels(title, shown, width, height));
+    EXPECT_EQ(covered(shown, width, height), 0) << "the menu closes with the pick";
 }
 
 }  // namespace

@@ -140,23 +140,30 @@ void SdlImGuiLayer::begin_frame() {
                       ? ImVec2(static_cast<float>(pointer_x_), static_cast<float>(pointer_y_))
                       : ImVec2(-FLT_MAX, -FLT_MAX);
     for (int b = 0; b < 3; ++b) io.MouseDown[b] = ((buttons_held_ | buttons_pressed_) >> b) & 1u;
+    // A press already released: ImGui sees the release (a menu item's pick) next frame.
+    release_pending_ = (buttons_pressed_ & ~buttons_held_) != 0;
     buttons_pressed_ = 0;
     ImGui::NewFrame();
+    popups_at_begin_ = ImGui::GetCurrentContext()->OpenPopupStack.Size;
 }
 
 void SdlImGuiLayer::end_frame() {
     draw_composition();
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    // ImGui keeps a window it has just opened (a menu, a popup) hidden for a frame while it
-    // measures it: a window drawn only on events would leave it unseen until the next one.
-    // A window hidden for good (under a collapsed one) asks for no more than two frames.
+    // One more frame when this one cannot be the last word: ImGui keeps a window it has
+    // just opened (a menu, a popup) hidden while it measures it, still draws a popup that
+    // closed during the frame, and sees a press already released only as held. A window
+    // drawn only on events would show that until the next one. A window hidden for good
+    // (under a collapsed one) asks for no more than two frames.
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
     bool held = false;
-    for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+    for (const ImGuiWindow* w : g.Windows)
         held = held || (w->Active &&
                         (w->HiddenFramesCannotSkipItems > 0 || w->HiddenFramesCanSkipItems > 0));
     held_frames_ = held ? held_frames_ + 1 : 0;
-    wants_another_frame_ = held && held_frames_ <= 2;
+    const bool popup_closed = g.OpenPopupStack.Size < popups_at_begin_;
+    wants_another_frame_ = (held && held_frames_ <= 2) || popup_closed || release_pending_;
 
     const bool want = ImGui::GetIO().WantTextInput;
     if (want != text_input_) {

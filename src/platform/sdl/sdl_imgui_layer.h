@@ -41,8 +41,9 @@ class SdlImGuiLayer {
     // Draws the frame into the renderer and turns text input on or off as an edit
     // gains or loses the keyboard.
     void end_frame();
-    // Whether the last frame held back a window it has just opened: only the next frame
-    // shows it.
+    // Whether the last frame needs one after it: it held back a window it has just opened,
+    // drew a popup that closed meanwhile, or saw a press that was already released (the
+    // release counts only next frame).
     bool wants_another_frame() const { return wants_another_frame_; }
 
     // The text the input method is composing, not yet given to the edit.
@@ -58,7 +59,9 @@ class SdlImGuiLayer {
     bool font_loaded_ = false;
     bool text_input_ = false;
     bool wants_another_frame_ = false;
+    bool release_pending_ = false;
     int held_frames_ = 0;
+    int popups_at_begin_ = 0;
     std::string composition_;
     // The pointer and the buttons as of the events handed in so far. SDL's own state
     // runs ahead of them (it changes when events are queued, not when they are read) and

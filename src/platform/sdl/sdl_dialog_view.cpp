@@ -305,7 +305,9 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
         case ControlKind::Slider: {
             int value = c.value;
             ImGui::SetNextItemWidth(field);
-            if (ImGui::SliderInt("##slider", &value, c.min, c.max) && value != c.value)
+            // A track bar: its place tells the value (a mixer slider's raw 0…65535 meant
+            // nothing to a player, and the spin beside it shows the percentage).
+            if (ImGui::SliderInt("##slider", &value, c.min, c.max, "") && value != c.value)
                 emit(c.id, Notification::Changed, value);
             break;
         }

@@ -139,7 +139,10 @@ bool make_soundfont_subset(const std::string& path, const std::set<int>& program
     const Chunk *info = nullptr, *sdta = nullptr, *pdta = nullptr;
     for (const Chunk& c : lists) {
         if (std::strcmp(c.id, "LIST") != 0 || c.size < 4) continue;
-        if (!read_at(in, c.body, 4, h)) return false;
+        if (!read_at(in, c.body, 4, h)) {
+            error = "the file could not be read";
+            return false;
+        }
         if (std::memcmp(h.data(), "INFO", 4) == 0) info = &c;
         if (std::memcmp(h.data(), "sdta", 4) == 0) sdta = &c;
         if (std::memcmp(h.data(), "pdta", 4) == 0) pdta = &c;
@@ -244,7 +247,10 @@ bool make_soundfont_subset(const std::string& path, const std::set<int>& program
     put_chunk(tail, "LIST", pd.bytes());
 
     std::vector<uint8_t> info_body;
-    if (!read_at(in, info->body, info->size, info_body)) return false;
+    if (!read_at(in, info->body, info->size, info_body)) {
+        error = "the file could not be read";
+        return false;
+    }
     persist::ByteWriter head;
     head.put_bytes(reinterpret_cast<const uint8_t*>("RIFF"), 4);
     head.put_u32(0);  // filled in below

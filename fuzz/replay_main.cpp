@@ -1,7 +1,7 @@
 // Replays fuzz inputs without libFuzzer: every regular file of each folder (or each file)
-// named on the command line goes once through LLVMFuzzerTestOneInput, in name order so a
-// failure is reproducible. A fault shows as the sanitizer's report or a trap; no inputs at
-// all is a failure, so a missing seed folder cannot pass unnoticed.
+// named on the command line after the target's name goes once through that target's entry
+// point, in name order so a failure is reproducible. A fault shows as the sanitizer's report
+// or a trap; no inputs at all is a failure, so a missing seed folder cannot pass unnoticed.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,15 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "replay_targets.h"
 
 namespace {
 
 // Exactly the file's size, so a read one byte past the input is caught by the sanitizer.
-bool run_file(const std::filesystem::path& path) {
+bool run_file(const ReplayTarget& target, const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = static_cast<size_t>(std::filesystem::file_size(path, ec));
     std::ifstream in(path, std::ios::binary);
@@ -28,20 +29,31 @@ bool run_file(const std::filesystem::path& path) {
     // Printed before running, so the log names the input that brings a crash.
     std::printf("%s (%zu bytes)\n", path.c_str(), size);
     std::fflush(stdout);
-    LLVMFuzzerTestOneInput(data.get(), size);
+    target.run(data.get(), size);
     return true;
+}
+
+const ReplayTarget* find_target(std::string_view name) {
+    for (size_t i = 0; i < kReplayTargetCount; ++i)
+        if (name == kReplayTargets[i].name) return &kReplayTargets[i];
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER_OR_FILE...\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET FOLDER_OR_FILE...\n", argv[0]);
+        return 2;
+    }
+    const ReplayTarget* target = find_target(argv[1]);
+    if (!target) {
+        std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
         return 2;
     }
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path arg = argv[i];
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
@@ -61,7 +73,7 @@ int main(int argc, char** argv) {
     }
     std::sort(inputs.begin(), inputs.end());
     for (const auto& path : inputs) {
-        if (!run_file(path)) {
+        if (!run_file(*target, path)) {
             std::fprintf(stderr, "cannot read %s\n", path.c_str());
             return 2;
         }

@@ -24,6 +24,8 @@ namespace lv {
 
 // The main window's title (UTF-8).
 inline constexpr const char* kWindowTitle = "Lanterne ぷらす Voice";
+// The masks of the title, map, gallery and music room transitions.
+inline constexpr const char* kMaskPath = "Image/mask.mst";
 
 struct EngineOptions {
     bool headless = false;  // virtual clock: no spinning, sound mixed in lockstep

@@ -25,8 +25,6 @@ inline constexpr size_t kHoveredSlot = 0;
 // Where the caption of an empty destination is written.
 inline constexpr platform::Rect kCaptionBox{270, 320, 200, 30};
 
-inline constexpr const char* kMaskPath = "Image/mask.mst";
-
 // The map picture, buttons and the content file's faces loaded into the compositor; text
 // goes to the screen surface. Also what a save loaded on the map rebuilds.
 void load_map_pictures(Engine& e);

@@ -16,7 +16,6 @@ inline constexpr uint8_t kTitleLeavingMode = 55;
 // The archive that holds the logo animation, and its name there.
 inline constexpr const char* kLogoArchivePath = "anime/anime_c.pcd";
 inline constexpr const char* kLogoName = "LOGO";
-inline constexpr const char* kMaskPath = "Image/mask.mst";
 
 // mode_id 51: installed by return_to_title and after the ending. Loads the logo
 // animation, starts the jingle's sound effect and goes on to the jingle.

@@ -25,6 +25,6 @@ const std::vector<Command>& commands();
 
 #define LV_TOOL_CONCAT2(a, b) a##b
 #define LV_TOOL_CONCAT(a, b) LV_TOOL_CONCAT2(a, b)
-#define LV_TOOL_COMMAND(...)                                          \
-    static const bool LV_TOOL_CONCAT(lv_tool_registered_, __LINE__) = \
+#define LV_TOOL_COMMAND(...)                                             \
+    static const bool LV_TOOL_CONCAT(lv_tool_registered_, __COUNTER__) = \
         ::lv::tool::register_command(__VA_ARGS__)

@@ -418,7 +418,7 @@ void add_music_room(Archive& a, TextPainter& text) {
         Canvas c = blank(560, 40);
         c.rounded_rect(0, 0, 560, 40, 10, rgb(0x000000, 0.35));
         TextStyle s{22, Face::Mincho, rgb(0xFFF6E0)};
-        char number[8];
+        char number[16];  // fits "M" and any int
         std::snprintf(number, sizeof number, "M%02d", i);
         text.draw(c, std::string(number) + "　" + piece_title(i), 16, 9, s);
         a.add("サウンドメニュー", std::string("曲名") + number, c, 40, 56);

@@ -100,7 +100,7 @@ void build_sounds(const Content& content, const ScriptRefs& refs, const fs::path
         write(game / path, bytes);
     }
     for (int i = 0; i < kPieceCount; ++i) {
-        char name[16];
+        char name[24];  // fits the path with any int
         std::snprintf(name, sizeof name, "midi/M%02d.mid", i);
         write(game / name, compose_piece(i));
     }

@@ -1,6 +1,6 @@
 #pragma once
-// What the gallery and the music room share: their pictures' rectangles, the hover test,
-// and drawing a button's picture over the area restored from the system surface.
+// What the gallery and the music room share: their pictures' rectangles, the hover test (the
+// map screen's too), and drawing a button's picture over the area restored from the system surface.
 #include "platform/platform.h"
 
 namespace lv::graphics {

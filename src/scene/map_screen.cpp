@@ -1,14 +1,8 @@
 #include "scene/map_screen.h"
 
+#include "scene/extras_drawing.h"
+
 namespace lv::scene {
-
-namespace {
-
-bool strictly_inside(const platform::Rect& r, int x, int y) {
-    return r.x < x && x < r.x + r.w && r.y < y && y < r.y + r.h;
-}
-
-}  // namespace
 
 bool load_map_screen(Compositor& c, std::span<const MapFacePicture> faces) {
     graphics::ImageArchive& system = c.system_archive();

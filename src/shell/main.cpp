@@ -15,13 +15,13 @@
 
 #include "game/engine.h"
 #include "persist/install_record.h"
+#include "persist/json_writer.h"
 #include "persist/save_folder.h"
 #include "persist/user_folders.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
 #include "shell/game_folder.h"
 #include "shell/headless_runner.h"
-#include "shell/json_writer.h"
 #include "shell/memory_breakdown.h"
 #include "shell/message_loop.h"
 #include "shell/single_instance_guard.h"
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
                 char share[32];
                 std::snprintf(share, sizeof share, "%.2f", 100.0 * seconds / wall);
                 if (!threads.empty()) threads += ',';
-                threads += lv::shell::JsonWriter::escape(name);
+                threads += lv::persist::JsonWriter::escape(name);
                 threads += ':';
                 threads += share;
             }

@@ -40,7 +40,7 @@ int run_windowed(const WindowedOptions& options, const GameStart& start,
     if (!guard.acquire("LanterneWithVoice")) return 0;
     if (chdir(start.game_dir.c_str()) != 0) {
         std::fprintf(stderr, "LantrnVo: cannot enter game folder %s\n", start.game_dir.c_str());
-        return 2;
+        return kExitUsage;
     }
     record_game_folder(config_home);
     std::string error;

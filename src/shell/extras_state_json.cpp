@@ -28,7 +28,7 @@ const char* extras_screen(uint8_t mode_id) {
 
 }  // namespace
 
-void write_extras_state_json(Engine& e, shell::JsonWriter& j) {
+void write_extras_state_json(Engine& e, persist::JsonWriter& j) {
     const std::string screen = extras_screen(e.mode_id);
     j.begin_object();
     j.field("screen", screen);

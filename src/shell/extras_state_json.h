@@ -1,6 +1,6 @@
 #pragma once
 // The picture gallery's and the music room's part of the headless state file.
-#include "shell/json_writer.h"
+#include "persist/json_writer.h"
 
 namespace lv {
 class Engine;
@@ -8,6 +8,6 @@ class Engine;
 
 namespace lv::shell {
 
-void write_extras_state_json(Engine& e, shell::JsonWriter& j);
+void write_extras_state_json(Engine& e, persist::JsonWriter& j);
 
 }  // namespace lv::shell

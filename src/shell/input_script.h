@@ -1,30 +1,16 @@
 #pragma once
-// The headless run's input file: one event per line, "TICK verb args".
-//   TICK click X Y | rclick X Y     move there, press on that tick, release on the next
-//   TICK mousedown X Y | mouseup X Y left button, one edge each
-//   TICK move X Y
-//   TICK key NAME                   press, then release on the next tick
-//   TICK keydown NAME | keyup NAME
-//   TICK wheel N                    the mouse wheel turned N steps (positive up)
-//   TICK answer yes|no|ok           answers the next message box
-//   TICK menu ID|NAME               a menu command, as if picked from the menu bar
-//   TICK dialog select N | double N an entry of the open dialog's list (0-based)
-//   TICK dialog set ID TEXT         an edit's text, a check box, slider, spin or combo value
-//   TICK dialog press ID|ok|cancel  a button
-//   TICK dialog tab N               a page of a dialog with tabs
-//   TICK debug flag normal|persistent|map N VALUE   sets a flag through the debug window
-//   TICK debug jump I               jumps to entry I of the label table through it
-//   TICK debug close                the writer closes the debug window
-//   TICK pad connect NAME           plugs in a virtual pad (it can vibrate)
-//   TICK pad button N               button N (0..31) of the last connected pad: press,
-//                                   then release on the next tick
-//   TICK pad buttondown N | buttonup N
-//   TICK pad axis X Y               its stick, each -32768..32767 (0 0 = centred)
-//   TICK pad disconnect             unplugs it
-// Blank lines and lines starting with '#' are ignored.
+// The headless run's input file: one event per line, "TICK verb operands", for example
+// "12 click 300 200" or "40 dialog set 1007 IPA明朝". The verbs are the table of
+// input_verbs(), each with its operands and a line of help; docs/headless.md tells them in
+// full, and a test keeps its table and this one the same. `menu` takes a command number or
+// a name of menu_names(): new, save, load, hide, fullscreen, exit, settings, version, skip,
+// title, auto, quicksave, quickload, screenshot, clipboard, stdout. Blank lines and lines
+// starting with '#' are ignored.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -59,16 +45,33 @@ struct ScriptedInput {
     std::map<uint64_t, std::vector<DebugAction>> debug;
 };
 
-// The command number of a menu name (new, save, load, hide, fullscreen, exit, settings,
-// version, skip, title) or of a number written out; -1 when neither.
+// One line of the file while it is read (input_script.cpp holds it).
+struct InputLine;
+
+// One kind of line: its verb ("click", or two words, "dialog set"), its operands as the
+// documentation writes them, what reads it, and what it does in one line.
+struct InputVerb {
+    // False: an error, set through the line.
+    using Reader = bool (*)(InputLine& line);
+    std::string_view name;
+    std::string_view operands;
+    Reader read;
+    std::string_view help;
+};
+
+// Every verb. The kinds of a two-word verb come in the order its error message lists them.
+std::span<const InputVerb> input_verbs();
+
+// A menu command's name in the file.
+struct MenuName {
+    std::string_view name;
+    int command;
+};
+std::span<const MenuName> menu_names();
+
+// The command number of a menu name (menu_names()) or of a number written out; -1 when
+// neither.
 int menu_command(const std::string& name);
-
-// Sends one dialog line to `dialog` as the player's action.
-void apply_dialog_action(const DialogAction& action, platform::Dialog& dialog);
-
-// Sends one debug line to the debug window. False (with the reason in `error`) when the
-// window does not take it: a label index outside the table.
-bool apply_debug_action(const DebugAction& action, platform::Dialog& window, std::string& error);
 
 // Virtual-key number of a key name (RETURN, SPACE, ESCAPE, SHIFT, CONTROL, ALT, UP,
 // DOWN, LEFT, RIGHT, PAGEUP, PAGEDOWN, F1..F12, A..Z, 0..9), or -1.

@@ -18,7 +18,7 @@ const char* map_phase(const Engine& e) {
 }
 }  // namespace
 
-void write_map_state_json(Engine& e, shell::JsonWriter& j) {
+void write_map_state_json(Engine& e, persist::JsonWriter& j) {
     j.begin_object();
     j.field("phase", map_phase(e));
     j.field("kind", e.mode_choice);

@@ -17,9 +17,7 @@ std::string unexpected_error_text(const char* what) {
            "\n予想外のエラーが発生しました\nプログラムを終了させます";
 }
 
-int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_end_us,
-                     uint64_t settle_ticks, const std::function<void()>& settled,
-                     const std::function<void()>& finished) {
+int run_message_loop(Engine& engine, TickObserver* observer) {
     uint64_t quiet_ticks = 0;  // ticks since the last event
     try {
         while (!engine.quit_requested()) {
@@ -36,13 +34,7 @@ int run_message_loop(Engine& engine, uint64_t max_ticks, uint64_t* first_tick_en
             engine.tick();
             engine.feed_debug_window();
             if (++quiet_ticks == kRestTicks) platform::release_free_heap();
-            if (first_tick_end_us && *first_tick_end_us == 0)
-                *first_tick_end_us = engine.platform.now_us();
-            if (settled && engine.ticks == settle_ticks) settled();
-            if (max_ticks && engine.ticks >= max_ticks) {
-                if (finished) finished();
-                engine.destroy_window();
-            }
+            if (observer && !observer->after_tick(engine)) engine.destroy_window();
         }
     } catch (const std::exception& e) {
         engine.message_box(unexpected_error_text(e.what()));

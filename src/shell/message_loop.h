@@ -4,20 +4,22 @@
 // player has left the program alone for a while, the heap's free pages go back to the
 // system.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace lv {
 class Engine;
 
-// Returns the exit code. With `max_ticks` > 0 the window is destroyed after that many
-// ticks (used to measure the real back-end); `first_tick_end_us`, when given, receives
-// the platform clock's time at the end of the first tick (the first frame of a mode);
-// `settled`, when given, is called once at the end of tick `settle_ticks`, and `finished`
-// at the end of tick `max_ticks`, before the window goes.
-int run_message_loop(Engine& engine, uint64_t max_ticks = 0, uint64_t* first_tick_end_us = nullptr,
-                     uint64_t settle_ticks = 0, const std::function<void()>& settled = {},
-                     const std::function<void()>& finished = {});
+// Told of every tick the loop runs, after the engine's tick and the debug window's feed:
+// the window's measurement is one.
+class TickObserver {
+  public:
+    virtual ~TickObserver() = default;
+    // False: the run ends here, as when the window is destroyed.
+    virtual bool after_tick(Engine& engine) = 0;
+};
+
+// Returns the exit code.
+int run_message_loop(Engine& engine, TickObserver* observer = nullptr);
 
 // What the top-level handler shows for an exception that escaped a tick (UTF-8).
 std::string unexpected_error_text(const char* what);

@@ -9,7 +9,7 @@ namespace lv::shell {
 namespace {
 
 template <typename Array>
-void non_zero(shell::JsonWriter& j, const char* name, const Array& values) {
+void non_zero(persist::JsonWriter& j, const char* name, const Array& values) {
     j.key(name).begin_object();
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i] != 0) j.field(std::to_string(i), static_cast<int64_t>(values[i]));
@@ -18,7 +18,7 @@ void non_zero(shell::JsonWriter& j, const char* name, const Array& values) {
 
 }  // namespace
 
-void write_script_state_json(const Engine& e, shell::JsonWriter& j) {
+void write_script_state_json(const Engine& e, persist::JsonWriter& j) {
     j.begin_object();
     j.key("position").begin_object();
     j.field("label", e.script.current_label()).field("offset", e.script.label_offset());

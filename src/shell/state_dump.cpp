@@ -1,11 +1,11 @@
 #include "shell/state_dump.h"
 
 #include "game/engine.h"
+#include "persist/json_writer.h"
 #include "persist/shift_jis.h"
 #include "persist/text_encoding.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/extras_state_json.h"
-#include "shell/json_writer.h"
 #include "shell/map_state_json.h"
 #include "shell/script_state_json.h"
 #include "shell/story_state_json.h"
@@ -62,7 +62,7 @@ const char* control_kind_name(platform::ControlKind k) {
 
 }  // namespace
 
-void write_dialog_json(const platform::DialogView& v, shell::JsonWriter& j) {
+void write_dialog_json(const platform::DialogView& v, persist::JsonWriter& j) {
     j.begin_object().field("title", v.title).field("tab", v.tab);
     j.key("tabs").begin_array();
     for (const std::string& t : v.tabs) j.value(t);
@@ -95,7 +95,7 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
     const auto game_text = [&e](std::string_view text) {
         return persist::text_to_utf8_lossy(e.content.text.encoding, text);
     };
-    shell::JsonWriter j;
+    persist::JsonWriter j;
     j.begin_object();
     j.field("mode_id", static_cast<int>(e.mode_id));
     j.field("ticks", e.ticks);
@@ -249,7 +249,7 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
 namespace lv {
 
 namespace {
-void write_lines(const audio::MixerLineValues& v, shell::JsonWriter& j) {
+void write_lines(const audio::MixerLineValues& v, persist::JsonWriter& j) {
     j.begin_object()
         .field("speaker", static_cast<int64_t>(v.speaker))
         .field("wave", static_cast<int64_t>(v.wave))
@@ -258,7 +258,7 @@ void write_lines(const audio::MixerLineValues& v, shell::JsonWriter& j) {
         .end_object();
 }
 
-void write_sound_state_json(const audio::SoundState& s, shell::JsonWriter& j) {
+void write_sound_state_json(const audio::SoundState& s, persist::JsonWriter& j) {
     j.begin_object();
     j.field("device", s.device);
     j.field("voice_archive", s.voice_archive).field("voice_entry", s.voice_entry);
@@ -281,7 +281,7 @@ void write_sound_state_json(const audio::SoundState& s, shell::JsonWriter& j) {
 }
 }  // namespace
 
-void write_settings_json(Engine& e, shell::JsonWriter& j) {
+void write_settings_json(Engine& e, persist::JsonWriter& j) {
     const auto& s = e.settings;
     j.begin_object();
     j.field("use_directdraw", int{s.use_directdraw}).field("sound_on", int{s.sound_on});
@@ -317,7 +317,7 @@ void write_settings_json(Engine& e, shell::JsonWriter& j) {
     j.end_object();
 }
 
-void write_subsystem_state_json(Engine& e, shell::JsonWriter& j) {
+void write_subsystem_state_json(Engine& e, persist::JsonWriter& j) {
     j.key("script");
     shell::write_script_state_json(e, j);
     j.key("sound");

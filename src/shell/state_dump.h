@@ -9,19 +9,19 @@ class HeadlessPlatform;
 struct DialogView;
 }  // namespace platform
 
-namespace shell {
+namespace persist {
 class JsonWriter;
 }
 
 // The open dialog: title, page, controls (number, kind, text, value, enabled; a list's or
 // combo's lines), texts in UTF-8.
-void write_dialog_json(const platform::DialogView& view, shell::JsonWriter& j);
+void write_dialog_json(const platform::DialogView& view, persist::JsonWriter& j);
 
 // Texts held as Shift-JIS are written as UTF-8.
 std::string engine_state_json(Engine& engine, const platform::HeadlessPlatform* headless);
 
 // The settings block by field name.
-void write_settings_json(Engine& engine, shell::JsonWriter& j);
+void write_settings_json(Engine& engine, persist::JsonWriter& j);
 // Each subsystem's own part of the state (script, graphics, sound, ...).
-void write_subsystem_state_json(Engine& engine, shell::JsonWriter& j);
+void write_subsystem_state_json(Engine& engine, persist::JsonWriter& j);
 }  // namespace lv

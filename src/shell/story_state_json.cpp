@@ -7,7 +7,7 @@ namespace lv::shell {
 
 using persist::sjis_to_utf8_lossy;
 
-void write_story_state_json(Engine& e, shell::JsonWriter& j) {
+void write_story_state_json(Engine& e, persist::JsonWriter& j) {
     j.begin_object();
     j.key("choices").begin_array();
     for (const auto& c : e.choice_list)

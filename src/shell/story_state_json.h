@@ -1,7 +1,7 @@
 #pragma once
 // The story's part of the headless state dump.
 #include "game/engine.h"
-#include "shell/json_writer.h"
+#include "persist/json_writer.h"
 
 namespace lv::shell {
 
@@ -9,6 +9,6 @@ namespace lv::shell {
 // layers (shown, index, name), the composed frame, the message window's kind, the click
 // icon's counter, the date overlay, text_window_flag, the special effect's arguments and
 // how many rows each content table holds.
-void write_story_state_json(Engine& e, shell::JsonWriter& j);
+void write_story_state_json(Engine& e, persist::JsonWriter& j);
 
 }  // namespace lv::shell

@@ -7,7 +7,7 @@
 
 namespace lv::shell {
 
-void write_title_state_json(Engine& e, shell::JsonWriter& j) {
+void write_title_state_json(Engine& e, persist::JsonWriter& j) {
     j.begin_object();
     j.field("hovered_button", e.title_hovered);
     j.key("buttons").begin_array();

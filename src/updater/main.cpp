@@ -10,9 +10,9 @@
 #include <string>
 
 #include "persist/file_contents.h"
+#include "persist/json_writer.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl_platform_factory.h"
-#include "shell/json_writer.h"
 #include "updater/answer_file.h"
 #include "updater/system_inputs.h"
 #include "updater/update_run.h"
@@ -56,7 +56,7 @@ MessageBoxResult desktop_box(const std::string& text, const std::string& caption
 }
 
 std::string state_json(const lv::platform::HeadlessPlatform& boxes, int exit_code) {
-    lv::shell::JsonWriter j;
+    lv::persist::JsonWriter j;
     j.begin_object();
     j.key("message_boxes").begin_array();
     for (const auto& b : boxes.message_boxes()) {

@@ -141,7 +141,7 @@ TEST(ScriptState, DumpsPositionStacksFlagsAndStatus) {
         window);
     run.engine.flags.set_persistent(1999, -1);
     run.tick();
-    shell::JsonWriter j;
+    persist::JsonWriter j;
     write_script_state_json(run.engine, j);
     EXPECT_EQ(j.str(),
               "{\"position\":{\"label\":8,\"offset\":15},\"execute_flag\":true,"

@@ -1,11 +1,12 @@
 #pragma once
-// A small streaming JSON writer for the headless state dump. Strings must be UTF-8.
+// A small streaming JSON writer for the state files of the headless runs (the game's and
+// the updater's). Strings must be UTF-8.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace lv::shell {
+namespace lv::persist {
 
 class JsonWriter {
   public:
@@ -41,4 +42,4 @@ class JsonWriter {
     bool after_key_ = false;
 };
 
-}  // namespace lv::shell
+}  // namespace lv::persist

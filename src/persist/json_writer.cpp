@@ -1,9 +1,9 @@
-#include "shell/json_writer.h"
+#include "persist/json_writer.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace lv::shell {
+namespace lv::persist {
 
 std::string JsonWriter::escape(std::string_view s) {
     std::string r;
@@ -112,4 +112,4 @@ JsonWriter& JsonWriter::null() {
     return *this;
 }
 
-}  // namespace lv::shell
+}  // namespace lv::persist

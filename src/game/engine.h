@@ -174,11 +174,6 @@ class Engine : public EngineBase {
     scene::Compositor compositor;
 
     // --- story ---
-    // One entry of choice_list: its text (Shift-JIS) and the number a pick puts in flag 0.
-    struct ChoiceEntry {
-        std::string text;
-        uint16_t number = 0;
-    };
     // The game's content tables (content.toml), read at start-up.
     game::ContentTables content;
     // Set by every message and by special effect 3; kept for the message modes.
@@ -188,13 +183,9 @@ class Engine : public EngineBase {
     // --- end story ---
 
     // --- map ---
-    // One map destination: who is there (Shift-JIS, empty when nobody) and its label.
-    struct MapDestination {
-        std::string name;
-        int32_t label = 0;
-    };
-    // Set by the map system calls before the map modes run.
-    std::array<MapDestination, 8> map_destinations{};
+    // Set by the map system calls before the map modes run: who is at each destination
+    // (Shift-JIS, empty when nobody) and its label. Saved as it is.
+    std::array<persist::SavedMapDestination, persist::kSaveMapDestinationCount> map_destinations{};
     // --- end map ---
 
     // --- title and ending ---
@@ -216,7 +207,8 @@ class Engine : public EngineBase {
     std::string speaker_name;                                        // Shift-JIS
     std::string message_text;                                        // Shift-JIS
     game::MessageLog message_log;
-    std::vector<ChoiceEntry> choice_list;
+    // The offered choices (Shift-JIS) and the number a pick puts in flag 0. Saved as it is.
+    std::vector<persist::SavedChoice> choice_list;
 
     // --- script interpreter ---
     script::ScriptReader script;

@@ -17,15 +17,13 @@ persist::SaveData Engine::save_data(int kind) const {
     d.normal_flags = flags.normal_flags();
     d.map_flags = flags.map_flags();
     d.value_stack = value_stack.items();
-    for (const script::ScriptPosition& p : call_stack.items())
-        d.call_stack.push_back({p.label, p.offset});
-    for (size_t i = 0; i < map_destinations.size(); ++i)
-        d.map_destinations[i] = {map_destinations[i].name, map_destinations[i].label};
-    for (const ChoiceEntry& c : choice_list) d.choice_list.push_back({c.text, c.number});
+    d.call_stack = call_stack.items();
+    d.map_destinations = map_destinations;
+    d.choice_list = choice_list;
     d.font_slot = font_slot;
     d.speaker_name = speaker_name;
     d.message_text = message_text;
-    d.script_position = {script.current_label(), script.label_offset()};
+    d.script_position = script.position_pair();
     d.last_opcode = script.last_opcode();
     d.picture = compositor.capture_picture_block();
     d.music = sound.music_index();
@@ -87,13 +85,9 @@ void Engine::restore(const persist::SaveData& d) {
     flags.normal_flags() = d.normal_flags;
     flags.map_flags() = d.map_flags;
     value_stack.assign(d.value_stack);
-    std::vector<script::ScriptPosition> calls;
-    for (const persist::SavedPosition& p : d.call_stack) calls.push_back({p.label, p.offset});
-    call_stack.assign(std::move(calls));
-    for (size_t i = 0; i < map_destinations.size(); ++i)
-        map_destinations[i] = {d.map_destinations[i].name, d.map_destinations[i].label};
-    choice_list.clear();
-    for (const persist::SavedChoice& c : d.choice_list) choice_list.push_back({c.text, c.number});
+    call_stack.assign(d.call_stack);
+    map_destinations = d.map_destinations;
+    choice_list = d.choice_list;
     font_slot = d.font_slot;
     text.select_font(font_slot);
     speaker_name = d.speaker_name;

@@ -23,6 +23,9 @@
 //   4        voice number
 // Integers little-endian, texts Shift-JIS.
 //
+// The layout is written once, as a walk over a SaveData that writes or reads each field in
+// file order (save_serializer.h); a new field is one line there and one in SaveData.
+//
 // A file is written whole beside the old one and renamed over it, so the old save survives
 // any failure, and the file holds exactly these bytes. Reading parses and checks the whole
 // file into a SaveData before anything is handed on; bytes after the last field are
@@ -42,6 +45,7 @@
 #include <vector>
 
 #include "persist/save_picture_block.h"
+#include "persist/saved_position.h"
 
 namespace lv::persist {
 
@@ -61,22 +65,18 @@ inline constexpr size_t kMaxSaveChoices = 65536;
 // A larger file is refused without parsing.
 inline constexpr size_t kMaxSaveFileBytes = size_t{64} << 20;
 
-// A script position as the engine keeps it (label number, offset from the label's start);
-// the file stores the same 32 bits unsigned.
-struct SavedPosition {
-    int32_t label = 0;
-    int32_t offset = 0;
-    bool operator==(const SavedPosition&) const = default;
-};
-
+// The engine holds its map destinations and choices as these types, so a save takes and
+// gives them as they are.
+// One map destination: who is there and the label a click goes to.
 struct SavedMapDestination {
     std::string name;  // game text (Shift-JIS, or UTF-8 in a game so marked); empty: nobody
     int32_t label = 0;
     bool operator==(const SavedMapDestination&) const = default;
 };
 
-// The file gives 32 bits; only the low 16 are the number. The high 16 bits are ignored on
-// reading (they carry nothing the game uses) and written as zero.
+// One offered choice. The file gives 32 bits; only the low 16 are the number a pick puts
+// in flag 0. The high 16 bits are ignored on reading (they carry nothing the game uses) and
+// written as zero.
 struct SavedChoice {
     std::string text;  // game text, as the scenario holds it
     uint16_t number = 0;

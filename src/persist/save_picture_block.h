@@ -20,6 +20,7 @@
 
 #include "persist/byte_reader.h"
 #include "persist/byte_writer.h"
+#include "persist/save_serializer.h"
 
 namespace lv::persist {
 
@@ -47,6 +48,10 @@ struct PictureBlock {
     bool message_window_enabled = true;
     bool operator==(const PictureBlock&) const = default;
 };
+
+// The block's fields in file order, for the save file's walk (save_serializer.h).
+void sync_picture_block(SaveWriter& s, const PictureBlock& block);
+void sync_picture_block(SaveReader& s, PictureBlock& block);
 
 // Appends the block's bytes. A name longer than kMaxLayerName is cut to it.
 void encode_picture_block(const PictureBlock& block, ByteWriter& out);

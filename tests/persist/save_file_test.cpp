@@ -15,8 +15,8 @@
 namespace lv::persist {
 namespace {
 
-using test::TempDir;
 using lv::test::sjis;
+using test::TempDir;
 using Bytes = std::vector<uint8_t>;
 
 // Shift-JIS texts with bytes above 0x7F, so the complement is seen to cover them.
@@ -393,9 +393,12 @@ TEST(SaveFile, DataThatCouldNotBeReadBackIsNeverWritten) {
         c.change(d);
         EXPECT_EQ(check_save_data(d), c.reason) << c.what;
         EXPECT_FALSE(write_save_file(dir.file("SAVE0dat"), d)) << c.what;
-        // The comment is cut when encoded; everything else would be refused on reading.
+        // The comment is cut when encoded; everything else would be refused on reading,
+        // for the reason the writer gives: both sides walk the same limits.
         if (c.reason != "コメントが長すぎます") {
-            EXPECT_FALSE(parse_save(encode_save(d))) << c.what;
+            const SaveReadResult back = parse_save(encode_save(d));
+            EXPECT_FALSE(back) << c.what;
+            EXPECT_EQ(back.error, c.reason) << c.what;
         }
     }
     EXPECT_EQ(dir.read("SAVE0dat"), old);

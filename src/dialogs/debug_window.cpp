@@ -25,32 +25,7 @@ std::string format(const char* pattern, int a, int b = 0) {
     return buffer;
 }
 
-bool blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 }  // namespace
-
-int64_t dialog_item_number(const std::string& text, bool is_signed) {
-    size_t i = 0, end = text.size();
-    while (i < end && blank(text[i])) ++i;
-    while (end > i && blank(text[end - 1])) --end;
-    bool negative = false;
-    if (is_signed && i < end && text[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    if (i == end) return 0;
-    const int64_t limit =
-        is_signed ? (negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1) : (int64_t{1} << 32) - 1;
-    int64_t value = 0;
-    for (; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
-        value = value * 10 + (text[i] - '0');
-        if (value > limit) return 0;
-    }
-    return negative ? -value : value;
-}
 
 std::string flag_text(FlagKind kind, const script::FlagStore& flags, int first) {
     std::string out;
@@ -116,6 +91,7 @@ void DebugWindow::open_page(int page) {
                 e.same_line = true;
                 add(std::move(e));
                 ControlView s = make_control(spin, ControlKind::Spin);
+                s.buddy = edit;
                 s.min = min;
                 s.max = max;
                 s.same_line = true;
@@ -129,12 +105,14 @@ void DebugWindow::open_page(int page) {
             break;
         }
         case kLabels: {
-            ControlView list = make_control(id::kRange, ControlKind::Combo);
+            ControlView list = make_control(id::kLabelList, ControlKind::Combo);
+            list.game_number = id::kRange;
             for (const script::LabelEntry& entry : labels_)
                 list.items.push_back(format("LABEL %d", entry.label));
             list.value = list.items.empty() ? -1 : 0;
             add(std::move(list));
-            ControlView button = make_control(id::kAction, ControlKind::Button, "じゃんぷ");
+            ControlView button = make_control(id::kJump, ControlKind::Button, "じゃんぷ");
+            button.game_number = id::kAction;
             button.same_line = true;
             add(std::move(button));
             add(make_control(id::kCurrentLabel, ControlKind::Label));
@@ -168,7 +146,7 @@ void DebugWindow::assign_flag() {
 }
 
 void DebugWindow::jump() {
-    const ControlView* list = control(id::kRange);
+    const ControlView* list = control(id::kLabelList);
     if (list->value < 0 || list->value >= static_cast<int>(labels_.size())) return;
     if (jump_) jump_(list->value);
 }
@@ -176,51 +154,33 @@ void DebugWindow::jump() {
 void DebugWindow::notify(int control_id, Notification what, int value, const std::string& text) {
     if (result_) return;
     if (what == Notification::TabChanged) {
-        if (value >= kGeneral && value <= kLabels && value != view_.tab) open_page(value);
+        if (is_other_tab(view_, value)) open_page(value);
         return;
     }
     if (control_id == platform::kIdCancel) {
         result_ = platform::kIdCancel;
         return;
     }
-    ControlView* c = control(control_id);
-    if (!c || !c->enabled) return;
-    switch (c->kind) {
-        case ControlKind::Radio:
-            if (what != Notification::Changed || value != 1) return;
-            for (ControlView& r : view_.controls)
-                if (r.kind == ControlKind::Radio) r.value = r.id == control_id ? 1 : 0;
-            kind_ = control_id == id::kPersistent ? FlagKind::Persistent
-                    : control_id == id::kMap      ? FlagKind::Map
-                                                  : FlagKind::Normal;
+    const ControlView* c = apply_change(view_, control_id, what, value, text);
+    if (!c) return;
+    switch (c->id) {
+        case id::kNormal:
+            kind_ = FlagKind::Normal;
             break;
-        case ControlKind::Combo:
-            if (value < 0 || value >= static_cast<int>(c->items.size())) return;
-            c->value = value;
+        case id::kPersistent:
+            kind_ = FlagKind::Persistent;
             break;
-        case ControlKind::Edit: {
-            c->text = text;
-            // The up-down beside the edit follows what was typed.
-            ControlView* spin = control(control_id + 1);
-            if (spin && spin->kind == ControlKind::Spin)
-                spin->value = static_cast<int>(std::clamp<int64_t>(
-                    dialog_item_number(text, spin->min < 0), spin->min, spin->max));
+        case id::kMap:
+            kind_ = FlagKind::Map;
             break;
-        }
-        case ControlKind::Spin: {
-            c->value = std::clamp(value, c->min, c->max);
-            if (ControlView* edit = control(control_id - 1)) edit->text = std::to_string(c->value);
+        case id::kAction:
+            assign_flag();
             break;
-        }
-        case ControlKind::Button:
-            if (what != Notification::Pressed) return;
-            if (view_.tab == kFlags)
-                assign_flag();
-            else if (view_.tab == kLabels)
-                jump();
+        case id::kJump:
+            jump();
             break;
         default:
-            return;
+            break;
     }
     if (view_.tab == kFlags) refresh_flags();
 }

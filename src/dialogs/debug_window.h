@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/control_rules.h"
 #include "platform/dialog.h"
 #include "script/flag_store.h"
 #include "script/script_reader.h"
@@ -22,11 +23,9 @@ inline constexpr int kTabs = 1078;
 inline constexpr int kTextA = 1071;
 inline constexpr int kTextB = 1072;
 inline constexpr int kTextC = 1073;
-// Flag and label pages.
-inline constexpr int kRange = 1074;  // flag ranges, or the labels
+// Flag page.
+inline constexpr int kRange = 1074;  // the flag ranges
 inline constexpr int kFlagText = 1075;
-inline constexpr int kLabelOffset = 1079;
-inline constexpr int kCurrentLabel = 1080;
 inline constexpr int kNormal = 1085;
 inline constexpr int kPersistent = 1086;
 inline constexpr int kMap = 1087;
@@ -34,7 +33,13 @@ inline constexpr int kValue = 1088;
 inline constexpr int kValueSpin = 1089;
 inline constexpr int kNumber = 1090;
 inline constexpr int kNumberSpin = 1091;
-inline constexpr int kAction = 1001;  // "だいにゅ" on the flag page, "じゃんぷ" on the label page
+inline constexpr int kAction = 1001;  // "だいにゅ"
+// Label page. The game numbers its list and its button as the flag page's kRange and
+// kAction; those numbers still name them here.
+inline constexpr int kLabelOffset = 1079;
+inline constexpr int kCurrentLabel = 1080;
+inline constexpr int kLabelList = 1311;
+inline constexpr int kJump = 1312;  // "じゃんぷ"
 }  // namespace debug_id
 
 class DebugWindow : public platform::Dialog {
@@ -87,11 +92,6 @@ class DebugWindow : public platform::Dialog {
     int32_t offset_ = 0;
     script::FlagKind kind_ = script::FlagKind::Normal;
 };
-
-// A number typed into an edit, read the way the game reads a dialog item as a number:
-// optional blanks, a '-' only when `is_signed`, digits, optional blanks. Anything else,
-// or a number beyond 32 bits, reads as 0.
-int64_t dialog_item_number(const std::string& text, bool is_signed);
 
 // The 40 flags of one range from `first`, two a line: "N : V - " for the even flag and
 // "N : V\n" for the odd one. Map flags show as the bytes they are (0..255).

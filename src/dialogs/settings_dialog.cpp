@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/control_rules.h"
 #include "dialogs/save_load_dialog.h"
 #include "input/pad_state.h"
 #include "text/glyph_format.h"
@@ -62,7 +63,7 @@ SettingsDialog::SettingsDialog(persist::Settings& live, persist::Settings& saved
         view_.tabs.push_back("拡張");
         pages_.push_back(kComfortPage);
     }
-    hooks_.select_samples();
+    hooks_.sound.select_samples();
     show_page(0);
 }
 
@@ -147,7 +148,7 @@ void SettingsDialog::store_page() {
             store_base();
             break;
         case kSoundPage:
-            hooks_.stop_samples();
+            hooks_.sound.stop_samples();
             store_sound();
             break;
         case kSaveLoadPage:
@@ -176,13 +177,13 @@ void SettingsDialog::build_base() {
     add(kStatic, ControlKind::Label, "0 なし … 3 最大").same_line = true;
     add_check(id::kDropShadow, "ドロップシャドウ", working_.drop_shadow);
 
-    fonts_ = hooks_.list_fonts();
+    fonts_ = hooks_.font.list();
     ControlView& combo = add(id::kFontCombo, ControlKind::Combo, "フォント");
     for (const std::string& face : fonts_) combo.items.push_back(hooks_.to_utf8(face));
     const std::string face(persist::text_of(working_.font_face));
     auto at = std::find(fonts_.begin(), fonts_.end(), face);
     if (at == fonts_.end())
-        at = std::find(fonts_.begin(), fonts_.end(), hooks_.installed_face(face));
+        at = std::find(fonts_.begin(), fonts_.end(), hooks_.font.installed_face(face));
     combo.value = at == fonts_.end() ? -1 : static_cast<int>(at - fonts_.begin());
     add(id::kFontSelect, ControlKind::Button, "フォント選択").same_line = true;
 
@@ -209,7 +210,7 @@ void SettingsDialog::store_base() {
 void SettingsDialog::repaint_preview() {
     ControlView* preview = find(id::kPreview);
     if (!preview) return;
-    preview->pixels = hooks_.draw_preview(std::string(persist::text_of(working_.font_face)),
+    preview->pixels = hooks_.font.draw_preview(std::string(persist::text_of(working_.font_face)),
                                           working_.antialias_level, working_.drop_shadow == 1);
     preview->pixels.resize(static_cast<size_t>(kPreviewWidth) * kPreviewHeight, 0xFF000000u);
 }
@@ -222,7 +223,7 @@ void SettingsDialog::base_changed(int control) {
             break;
         case id::kDropShadow:
             working_.drop_shadow = checked(value_of(id::kDropShadow));
-            hooks_.set_text_shadow(working_.drop_shadow == 1);
+            hooks_.font.set_shadow(working_.drop_shadow == 1);
             repaint_preview();
             break;
         case id::kFontSelect: {
@@ -251,10 +252,12 @@ void SettingsDialog::build_sound() {
     const int voice = std::clamp(working_.voice_volume + kDecibelOffset, 0, 100);
     const int se = std::clamp(working_.se_volume + kDecibelOffset, 0, 100);
     add_slider(id::kVoice, "ボイス", 0, 100, voice);
-    add_spin(id::kVoiceSpin, 0, 100, voice);
-    add(id::kPlayVoice, ControlKind::Button, "再生").same_line = true;
+    add_spin(id::kVoiceSpin, 0, 100, voice).game_number = 1045;
+    ControlView& play_voice = add(id::kPlayVoice, ControlKind::Button, "再生");
+    play_voice.same_line = true;
+    play_voice.game_number = 1001;
     add_slider(id::kSe, "効果音", 0, 100, se);
-    add_spin(id::kSeSpin, 0, 100, se);
+    add_spin(id::kSeSpin, 0, 100, se).game_number = 1046;
     add(id::kPlaySe, ControlKind::Button, "再生").same_line = true;
 }
 
@@ -278,10 +281,10 @@ void SettingsDialog::sound_changed(int control) {
                                       {id::kSeSpin, id::kSe, false}};
     switch (control) {
         case id::kPlayVoice:
-            hooks_.play_voice_sample();
+            hooks_.sound.play_voice_sample();
             return;
         case id::kPlaySe:
-            hooks_.play_se_sample();
+            hooks_.sound.play_se_sample();
             return;
         default:
             break;
@@ -300,8 +303,8 @@ void SettingsDialog::sound_changed(int control) {
             find(p.spin)->value = p.percent ? mixer_percent(v) : v;
         }
     }
-    hooks_.set_mixer_volumes(value_of(id::kSpeaker), value_of(id::kWave), value_of(id::kMidi));
-    hooks_.set_channel_volumes(value_of(id::kVoice) - kDecibelOffset,
+    hooks_.sound.set_mixer_volumes(value_of(id::kSpeaker), value_of(id::kWave), value_of(id::kMidi));
+    hooks_.sound.set_channel_volumes(value_of(id::kVoice) - kDecibelOffset,
                                value_of(id::kSe) - kDecibelOffset);
 }
 
@@ -391,7 +394,7 @@ std::string assignment_text(int32_t code) {
 
 void SettingsDialog::build_pad() {
     const std::vector<std::string> pads =
-        hooks_.list_pads ? hooks_.list_pads() : std::vector<std::string>{};
+        hooks_.pad.list ? hooks_.pad.list() : std::vector<std::string>{};
     if (pads.empty()) {
         add(kStatic, ControlKind::Label, "ジョイスティックが接続されていません");
     } else {
@@ -400,7 +403,7 @@ void SettingsDialog::build_pad() {
         list.items = pads;
         list.same_line = true;
         if (chosen_pad_ < 0 || chosen_pad_ >= static_cast<int>(pads.size()))
-            chosen_pad_ = hooks_.pad_in_use ? std::max(hooks_.pad_in_use(), 0) : 0;
+            chosen_pad_ = hooks_.pad.in_use ? std::max(hooks_.pad.in_use(), 0) : 0;
         list.value = chosen_pad_;
     }
     for (size_t f = 0; f < 8; ++f) {
@@ -410,7 +413,7 @@ void SettingsDialog::build_pad() {
         edit.enabled = false;  // shows the button; it is set by pressing one
         edit.same_line = true;
     }
-    add(id::kPadDisable, ControlKind::Button, "無効");
+    add(id::kPadDisable, ControlKind::Button, "無効").game_number = 1001;
     refresh_pad_edits();
 }
 
@@ -421,8 +424,8 @@ void SettingsDialog::refresh_pad_edits() {
 }
 
 void SettingsDialog::frame() {
-    if (result_ || page() != kPadPage || !hooks_.poll_pad_button) return;
-    const int button = hooks_.poll_pad_button();
+    if (result_ || page() != kPadPage || !hooks_.pad.poll_button) return;
+    const int button = hooks_.pad.poll_button();
     if (button < 0 || button >= input::pad_code::kButtons) return;
     for (size_t f = 0; f < 8; ++f) {
         const ControlView* radio = find(id::kPadRadios[f]);
@@ -475,7 +478,7 @@ void SettingsDialog::store_comfort() {
 // --- notifications -----------------------------------------------------------------
 
 void SettingsDialog::close(int code) {
-    hooks_.restore_entries();
+    hooks_.sound.restore_entries();
     store_page();
     if (code == platform::kIdOk) {
         // These take effect at the next start: the running program keeps its own.
@@ -487,25 +490,25 @@ void SettingsDialog::close(int code) {
         live_.use_directmusic = before.use_directmusic;
         live_.keep_window_mode = before.keep_window_mode;
         live_.windowed = before.windowed;
-        hooks_.recreate_fonts();
-        hooks_.apply_music_setting();
+        hooks_.font.recreate();
+        hooks_.sound.apply_music_setting();
         // The pad chosen in the list: its identity goes into both copies.
-        if (hooks_.use_pad && chosen_pad_ >= 0 &&
-            (!hooks_.pad_in_use || chosen_pad_ != hooks_.pad_in_use()))
-            hooks_.use_pad(chosen_pad_);
+        if (hooks_.pad.use && chosen_pad_ >= 0 &&
+            (!hooks_.pad.in_use || chosen_pad_ != hooks_.pad.in_use()))
+            hooks_.pad.use(chosen_pad_);
         if (has_comfort_ && hooks_.set_comfort) hooks_.set_comfort(comfort_working_);
     } else {
-        hooks_.recreate_fonts();
-        hooks_.restore_mixer_volumes();
+        hooks_.font.recreate();
+        hooks_.sound.restore_mixer_volumes();
     }
-    hooks_.set_channel_volumes(live_.voice_volume, live_.se_volume);
+    hooks_.sound.set_channel_volumes(live_.voice_volume, live_.se_volume);
     result_ = code;
 }
 
 void SettingsDialog::notify(int control, Notification what, int value, const std::string& text) {
     if (result_) return;
     if (what == Notification::TabChanged) {
-        if (value < 0 || value >= static_cast<int>(view_.tabs.size()) || value == view_.tab) return;
+        if (!is_other_tab(view_, value)) return;
         store_page();
         show_page(value);
         return;
@@ -514,46 +517,22 @@ void SettingsDialog::notify(int control, Notification what, int value, const std
         if (what == Notification::Pressed) close(control);
         return;
     }
-    ControlView* c = find(control);
-    if (!c || !c->enabled) return;
-    if (what == Notification::Changed) {
-        switch (c->kind) {
-            case ControlKind::CheckBox:
-                c->value = checked(value);
-                break;
-            case ControlKind::Slider:
-            case ControlKind::Spin:
-                c->value = std::clamp(value, c->min, c->max);
-                break;
-            case ControlKind::Combo: {
-                // A face may be named by its text as well as by its entry.
-                const auto named = std::find(c->items.begin(), c->items.end(), text);
-                if (named != c->items.end())
-                    c->value = static_cast<int>(named - c->items.begin());
-                else if (value >= 0 && value < static_cast<int>(c->items.size()))
-                    c->value = value;
-                break;
-            }
-            case ControlKind::Edit:
-                c->text = text;
-                if (control == id::kAutoSaveComment) comment_edited_ = true;
-                break;
-            case ControlKind::Radio:
-                if (value != 1) return;
-                for (ControlView& other : view_.controls)
-                    if (other.kind == ControlKind::Radio && other.group == c->group)
-                        other.value = 0;
-                c->value = 1;
-                break;
-            default:
-                return;
-        }
-    } else if (what != Notification::Pressed || c->kind != ControlKind::Button) {
-        return;
+    const ControlView* c = apply_change(view_, control, what, value, text);
+    if (!c) return;
+    if (c->id == id::kAutoSaveComment) comment_edited_ = true;
+    switch (page()) {
+        case kBasePage:
+            base_changed(c->id);
+            break;
+        case kSoundPage:
+            sound_changed(c->id);
+            break;
+        case kPadPage:
+            pad_changed(c->id);
+            break;
+        default:
+            break;
     }
-    if (page() == kBasePage) base_changed(control);
-    if (page() == kSoundPage) sound_changed(control);
-    if (page() == kPadPage) pad_changed(control);
 }
 
 }  // namespace lv::dialogs

@@ -50,10 +50,12 @@ inline constexpr int kSe = 1032;
 inline constexpr int kSpeakerPercent = 1041;
 inline constexpr int kWavePercent = 1042;
 inline constexpr int kMidiPercent = 1043;
-inline constexpr int kVoiceSpin = 1045;
-inline constexpr int kSeSpin = 1046;
-inline constexpr int kPlayVoice = 1001;
 inline constexpr int kPlaySe = 1098;
+// The game numbers these 1045, 1046 and 1001, as the save and load page's two check boxes
+// and the base page's button; those numbers still name them on this page.
+inline constexpr int kVoiceSpin = 1301;
+inline constexpr int kSeSpin = 1302;
+inline constexpr int kPlayVoice = 1303;
 // Save and load page.
 inline constexpr int kSaveConfirmOverwrite = 1044;
 inline constexpr int kSaveCloseOnDoubleClick = 1045;
@@ -72,11 +74,11 @@ inline constexpr int kUseDirectMusic = 1057;
 inline constexpr int kNoMusic = 1058;
 inline constexpr int kKeepWindowMode = 1060;
 // Pad page: a radio button and the edit showing its button, per game function.
-inline constexpr int kPadDisable = 1001;
+inline constexpr int kPadDisable = 1304;  // the game's 1001, which still names it here
 inline constexpr int kPadList = 1115;  // the attached pads, by name
 inline constexpr int kPadRadios[8] = {1099, 1101, 1102, 1103, 1106, 1100, 1104, 1105};
 inline constexpr int kPadEdits[8] = {1107, 1108, 1110, 1111, 1114, 1109, 1112, 1113};
-// Comfort page (numbers of our own, clear of the game's resources).
+// Comfort page (numbers of our own, clear of the game's resources, as are all from 1201).
 inline constexpr int kAutoAdvanceSpeed = 1201;
 inline constexpr int kTextToClipboard = 1202;
 inline constexpr int kTextToStdout = 1203;
@@ -87,9 +89,10 @@ inline constexpr int kLineBreaking = 1204;
 inline constexpr int kPreviewWidth = 200;
 inline constexpr int kPreviewHeight = 100;
 
-struct SettingsHooks {
+// The fonts: what the base page offers and draws, and the running text's look.
+struct SettingsFontHooks {
     // Face names (Shift-JIS) the font combo box offers, in the system's order.
-    std::function<std::vector<std::string>()> list_fonts;
+    std::function<std::vector<std::string>()> list;
     // The installed face a stored name is drawn with (Shift-JIS), for a name that is not
     // itself in the list (the Windows default face, a face since removed).
     std::function<std::string(const std::string& face)> installed_face;
@@ -98,7 +101,13 @@ struct SettingsHooks {
     std::function<std::vector<uint32_t>(const std::string& face, int level, bool shadow)>
         draw_preview;
     // The running text's shadow, at once.
-    std::function<void(bool on)> set_text_shadow;
+    std::function<void(bool on)> set_shadow;
+    // Closing: the fonts (face, anti-alias level, shadow) from the live settings.
+    std::function<void()> recreate;
+};
+
+// The sound page: what is heard at once, the samples, and closing.
+struct SettingsSoundHooks {
     // The speaker, WAVE and MIDI mixer lines (0..65535), at once.
     std::function<void(int32_t speaker, int32_t wave, int32_t midi)> set_mixer_volumes;
     // The voice and effect channels (decibels, -100..0), at once.
@@ -110,21 +119,28 @@ struct SettingsHooks {
     std::function<void()> stop_samples;
     // Closing: stop both channels and select the remembered entries again.
     std::function<void()> restore_entries;
-    // From the live settings: the fonts (face, anti-alias level, shadow), the four mixer
-    // lines, and whether music plays.
-    std::function<void()> recreate_fonts;
+    // Closing, from the live settings: the four mixer lines, and whether music plays.
     std::function<void()> restore_mixer_volumes;
     std::function<void()> apply_music_setting;
+};
+
+// The pad page (all may be empty): the names of the attached pads (UTF-8), which of them is
+// in use (-1: none), the first button (0..31) pressed since the last call (-1: none), and
+// the pad to use from now on (closing with OK).
+struct SettingsPadHooks {
+    std::function<std::vector<std::string>()> list;
+    std::function<int()> in_use;
+    std::function<int()> poll_button;
+    std::function<void(int index)> use;
+};
+
+struct SettingsHooks {
+    SettingsFontHooks font;
+    SettingsSoundHooks sound;
+    SettingsPadHooks pad;
     // Conversions between the game's code page and the dialog's UTF-8.
     std::function<std::string(const std::string& sjis)> to_utf8;
     std::function<std::string(const std::string& utf8)> to_sjis;
-    // Pads (all may be empty): the names of the attached pads (UTF-8), which of them is in
-    // use (-1: none), the first button (0..31) pressed since the last call (-1: none), and
-    // the pad to use from now on (closing with OK).
-    std::function<std::vector<std::string>()> list_pads;
-    std::function<int()> pad_in_use;
-    std::function<int()> poll_pad_button;
-    std::function<void(int index)> use_pad;
     // Closing with OK on a dialog with the comfort page: the options chosen (the engine
     // uses them and writes LantrnVo.ini; sys_.dat never holds them).
     std::function<void(const persist::ComfortSettings&)> set_comfort;

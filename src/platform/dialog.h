@@ -3,7 +3,9 @@
 // what the player does with them. The model (src/dialogs) knows nothing of the toolkit;
 // the SDL back-end draws the description with Dear ImGui, the headless back-end drives
 // the model from the input file. Control numbers are the game's resource numbers
-// (OK 1, cancel 2, ...), so a test names a control the way the game does.
+// (OK 1, cancel 2, ...), so a test names a control the way the game does. They are unique
+// within a dialog: where the game gives one number to controls on different pages, all
+// but one take a number of their own and keep the game's as `game_number`.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +44,8 @@ struct ControlView {
     bool same_line = false;  // placed to the right of the previous control
     int max_bytes = 0;       // an edit's limit in bytes of the game's code page; 0 none
     bool centred = false;    // a label set in the middle of its row
+    int game_number = 0;     // the game's number when `id` is one of our own; 0 none
+    int buddy = 0;           // an up-down's edit: each shows what the other was set to
     // A picture's pixels, rows top-down, bytes blue, green, red, alpha (the game's own
     // surface format); picture_width x picture_height of them.
     std::vector<uint32_t> pixels;

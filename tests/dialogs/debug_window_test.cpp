@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,14 +137,32 @@ TEST(DebugWindow, APageOpensAfreshWhenItsTabIsChosenAgain) {
 TEST(DebugWindow, TheLabelPageListsTheTableAndJumpsToTheChosenEntry) {
     Fixture f;
     f.tab(DebugWindow::kLabels);
-    const ControlView& list = find(f.window, id::kRange);
+    const ControlView& list = find(f.window, id::kLabelList);
     EXPECT_EQ(list.items, (std::vector<std::string>{"LABEL 12", "LABEL 30", "LABEL 7"}));
-    EXPECT_EQ(find(f.window, id::kAction).text, "じゃんぷ");
-    f.window.notify(id::kRange, Notification::Changed, 2, "");
+    EXPECT_EQ(find(f.window, id::kJump).text, "じゃんぷ");
+    f.window.notify(id::kLabelList, Notification::Changed, 2, "");
+    f.window.notify(id::kJump, Notification::Pressed, 0, "");
+    f.window.notify(id::kLabelList, Notification::Changed, 5, "");  // no such entry: kept
+    f.window.notify(id::kJump, Notification::Pressed, 0, "");
+    // The game's numbers for the list and the button (the flag page's) name them here too.
+    f.window.notify(id::kRange, Notification::Changed, 1, "");
     f.window.notify(id::kAction, Notification::Pressed, 0, "");
-    f.window.notify(id::kRange, Notification::Changed, 5, "");  // no such entry: kept
-    f.window.notify(id::kAction, Notification::Pressed, 0, "");
-    EXPECT_EQ(f.jumps, (std::vector<int>{2, 2}));
+    EXPECT_EQ(f.jumps, (std::vector<int>{2, 2, 1}));
+    EXPECT_EQ(f.flags.normal(0), 0);  // and nothing was assigned
+}
+
+TEST(DebugWindow, NoNumberNamesControlsOnTwoPages) {
+    Fixture f;
+    std::map<int, int> page_of;
+    for (int page : {DebugWindow::kGeneral, DebugWindow::kFlags, DebugWindow::kLabels}) {
+        f.tab(page);
+        for (const ControlView& c : f.window.view().controls) {
+            if (c.id < 0) continue;  // static texts
+            const auto [at, fresh] = page_of.emplace(c.id, page);
+            EXPECT_TRUE(fresh) << c.id << " on pages " << at->second << " and " << page;
+        }
+    }
+    EXPECT_EQ(page_of.size(), 17u);  // 3 status texts, 10 on the flag page, 4 on the labels'
 }
 
 TEST(DebugWindow, AnEmptyLabelTableHasNothingToJumpTo) {

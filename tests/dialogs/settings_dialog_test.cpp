@@ -46,54 +46,54 @@ struct FakeEngine {
 
     SettingsHooks hooks() {
         SettingsHooks h;
-        h.list_fonts = [this] { return fonts; };
-        h.installed_face = [](const std::string& face) {
+        h.font.list = [this] { return fonts; };
+        h.font.installed_face = [](const std::string& face) {
             return face == std::string(persist::kDefaultFontFace) ? sjis("IPAゴシック") : "";
         };
-        h.draw_preview = [this](const std::string& face, int level, bool on) {
+        h.font.draw_preview = [this](const std::string& face, int level, bool on) {
             previews.push_back({face, level, on});
             return std::vector<uint32_t>(kPreviewWidth * kPreviewHeight, 0xFF008080u);
         };
-        h.set_text_shadow = [this](bool on) { shadow = on; };
-        h.set_mixer_volumes = [this](int32_t s, int32_t w, int32_t m) {
+        h.font.set_shadow = [this](bool on) { shadow = on; };
+        h.sound.set_mixer_volumes = [this](int32_t s, int32_t w, int32_t m) {
             speaker = s;
             wave = w;
             midi = m;
         };
-        h.set_channel_volumes = [this](int32_t v, int32_t s) {
+        h.sound.set_channel_volumes = [this](int32_t v, int32_t s) {
             voice_db = v;
             se_db = s;
         };
-        h.select_samples = [this] { calls.push_back("select samples"); };
-        h.play_voice_sample = [this] { calls.push_back("play voice"); };
-        h.play_se_sample = [this] { calls.push_back("play se"); };
-        h.stop_samples = [this] { calls.push_back("stop"); };
-        h.restore_entries = [this] { calls.push_back("restore entries"); };
+        h.sound.select_samples = [this] { calls.push_back("select samples"); };
+        h.sound.play_voice_sample = [this] { calls.push_back("play voice"); };
+        h.sound.play_se_sample = [this] { calls.push_back("play se"); };
+        h.sound.stop_samples = [this] { calls.push_back("stop"); };
+        h.sound.restore_entries = [this] { calls.push_back("restore entries"); };
         // What the engine does from the live settings, as it stands at the call.
-        h.recreate_fonts = [this] {
+        h.font.recreate = [this] {
             calls.push_back("fonts");
             shadow = live.drop_shadow == 1;
         };
-        h.restore_mixer_volumes = [this] {
+        h.sound.restore_mixer_volumes = [this] {
             calls.push_back("mixer");
             speaker = live.speaker_volume;
             wave = live.wave_volume;
             midi = live.midi_volume;
         };
-        h.apply_music_setting = [this] {
+        h.sound.apply_music_setting = [this] {
             calls.push_back("music " + std::to_string(live.no_music));
         };
         h.to_utf8 = [](const std::string& s) { return persist::sjis_to_utf8_lossy(s); };
         h.to_sjis = [](const std::string& s) { return persist::utf8_to_sjis(s).value_or(""); };
-        h.list_pads = [this] { return pads; };
-        h.pad_in_use = [this] { return pad_in_use; };
-        h.poll_pad_button = [this] {
+        h.pad.list = [this] { return pads; };
+        h.pad.in_use = [this] { return pad_in_use; };
+        h.pad.poll_button = [this] {
             if (presses.empty()) return -1;
             const int b = presses.front();
             presses.erase(presses.begin());
             return b;
         };
-        h.use_pad = [this](int index) { calls.push_back("use pad " + std::to_string(index)); };
+        h.pad.use = [this](int index) { calls.push_back("use pad " + std::to_string(index)); };
         return h;
     }
 };
@@ -267,6 +267,59 @@ TEST(SettingsDialog, PadPageOnlyWithThePadSetting) {
     EXPECT_TRUE(note);
     EXPECT_EQ(control(d, id::kPadList), nullptr);
     EXPECT_EQ(control(d, id::kPadRadios[0])->text, "決定ボタン");
+}
+
+// Every control has a number of its own across the pages; where the game gives one number
+// to controls on several pages (1001, 1045, 1046), that number names the one on the page
+// shown, as input files written with the game's numbers do.
+TEST(SettingsDialog, NoNumberNamesControlsOnTwoPagesAndTheGamesNumbersStillWork) {
+    FakeEngine e;
+    e.live.pad_enabled = 1;
+    e.pads = {"pad"};
+    persist::ComfortSettings comfort;
+    SettingsDialog d(e.live, e.saved, e.hooks(), &comfort);
+    std::map<int, int> page_of;
+    for (int tab_index = 0; tab_index < static_cast<int>(d.view().tabs.size()); ++tab_index) {
+        run(d, {tab(tab_index)});
+        for (const auto& c : d.view().controls) {
+            if (c.id < 0 || c.id == kIdOk || c.id == kIdCancel) continue;
+            const auto [at, fresh] = page_of.emplace(c.id, d.page());
+            EXPECT_TRUE(fresh) << c.id << " on pages " << at->second << " and " << d.page();
+        }
+    }
+    EXPECT_GE(page_of.size(), 50u);
+
+    struct Case {
+        int page;
+        std::vector<Step> steps;
+        int control;       // the control the game's number reaches
+        int value;         // its value after
+        const char* call;  // a hook call it makes, or ""
+    };
+    const Case cases[] = {
+        {kSoundPage, {set(1045, 30)}, id::kVoiceSpin, 30, ""},
+        {kSoundPage, {set(1046, 40)}, id::kSeSpin, 40, ""},
+        {kSoundPage, {press(1001)}, id::kPlayVoice, 0, "play voice"},
+        {kSaveLoadPage, {set(1045, 0)}, id::kSaveCloseOnDoubleClick, 0, ""},
+        {kPadPage, {set(id::kPadRadios[1], 1), press(1001)}, id::kPadRadios[1], 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        e.calls.clear();
+        run(d, {tab(c.page)});
+        run(d, c.steps);
+        EXPECT_EQ(value(d, c.control), c.value);
+        if (*c.call) {
+            EXPECT_EQ(e.calls, std::vector<std::string>{c.call});
+        }
+    }
+    // "無効" cleared the chosen function's button.
+    EXPECT_EQ(control(d, id::kPadEdits[1])->text, "----------");
+    EXPECT_EQ(control(d, id::kPadEdits[0])->text, "BUTTON 0");
+    // The up-downs moved their trackbars, which the sound page keeps.
+    run(d, {tab(kSoundPage)});
+    EXPECT_EQ(value(d, id::kVoice), 30);
+    EXPECT_EQ(value(d, id::kSe), 40);
 }
 
 // A press while a function's radio is chosen assigns it; "無効" unassigns the chosen one.
@@ -686,8 +739,9 @@ TEST(SettingsDialog, AutoSaveComment) {
 TEST(SettingsDialog, NothingAfterTheEndAndNothingOnAnotherPage) {
     FakeEngine e;
     SettingsDialog d(e.live, e.saved, e.hooks());
-    // 1045 is an up-down on the sound page: on the base page there is none.
-    run(d, {set(id::kVoiceSpin, 3), tab(9), tab(-1)});
+    // The voice's up-down (the game's 1045) is on the sound page: on the base page there is
+    // none.
+    run(d, {set(id::kVoiceSpin, 3), set(1045, 3), tab(9), tab(-1)});
     EXPECT_EQ(d.page(), kBasePage);
     run(d, {press(kIdOk), set(id::kMessageSpeed, 0), press(kIdCancel)});
     EXPECT_EQ(d.result(), kIdOk);

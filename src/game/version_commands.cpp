@@ -1,4 +1,4 @@
-// The version dialog opened from the help menu.
+// The version command of the help menu: the dialog with hooks into the display and the browser.
 #include "dialogs/version_dialog.h"
 
 #include "game/engine.h"

@@ -1,5 +1,5 @@
-// The settings dialog opened from the menu: its hooks reach the mixer lines, the voice and
-// effect channels, the fonts and the preview.
+// The settings command: the settings dialog with its hooks into the engine's fonts (and
+// the preview), its sound (mixer lines, voice and effect channels) and its pads.
 #include "dialogs/settings_dialog.h"
 
 #include <string>
@@ -21,29 +21,33 @@ void Engine::show_settings_dialog() {
     int se_entry = -1;
 
     dialogs::SettingsHooks h;
-    h.list_fonts = [] { return text::list_usable_fonts(); };
-    h.installed_face = [](const std::string& face) -> std::string {
+    // Fonts: the combo box, the sample, and the running text as the dialog leaves it.
+    h.font.list = [] { return text::list_usable_fonts(); };
+    h.font.installed_face = [](const std::string& face) -> std::string {
         const auto location = text::FontLocator::resolve(face, 0);
         if (!location) return {};
         return persist::utf8_to_sjis(location->family).value_or("");
     };
-    h.draw_preview = [this, &preview_text](const std::string& face, int level, bool shadow) {
+    h.font.draw_preview = [this, &preview_text](const std::string& face, int level, bool shadow) {
         text::draw_font_preview(preview_text, small_surface, face, level, shadow);
         return std::vector<uint32_t>(small_surface.pixels(),
                                      small_surface.pixels() + small_surface.pixel_count());
     };
-    h.set_text_shadow = [this](bool on) { text.set_shadow(on); };
-    h.set_mixer_volumes = [this](int32_t speaker, int32_t wave, int32_t midi) {
+    h.font.set_shadow = [this](bool on) { text.set_shadow(on); };
+    h.font.recreate = [this] { create_fonts(); };
+
+    // Sound: the mixer lines and channels at once, the samples, and putting them back.
+    h.sound.set_mixer_volumes = [this](int32_t speaker, int32_t wave, int32_t midi) {
         audio::MixerVolumes& lines = sound.volumes();
         lines.set_speaker_volume(static_cast<uint32_t>(speaker));
         lines.set_wave_volume(static_cast<uint32_t>(wave));
         lines.set_midi_volume(static_cast<uint32_t>(midi));
     };
-    h.set_channel_volumes = [this](int32_t voice, int32_t se) {
+    h.sound.set_channel_volumes = [this](int32_t voice, int32_t se) {
         sound.set_voice_volume(voice);
         sound.set_se_volume(se);
     };
-    h.select_samples = [this, &voice_entry, &se_entry] {
+    h.sound.select_samples = [this, &voice_entry, &se_entry] {
         voice_entry = sound.current_voice_number();
         se_entry = sound.se_channel().current_entry();
         sound.stop_voice();
@@ -52,38 +56,34 @@ void Engine::show_settings_dialog() {
         sound.select_voice_by_name(content.dialog_voice_sample);
         sound.se_channel().select_by_name(content.dialog_se_sample);
     };
-    h.play_voice_sample = [this] { sound.play_voice(); };
-    h.play_se_sample = [this] { sound.se_channel().play_current(); };
-    h.stop_samples = [this] {
+    h.sound.play_voice_sample = [this] { sound.play_voice(); };
+    h.sound.play_se_sample = [this] { sound.se_channel().play_current(); };
+    h.sound.stop_samples = [this] {
         sound.stop_voice();
         sound.stop_se();
     };
-    h.restore_entries = [this, &voice_entry, &se_entry] {
+    h.sound.restore_entries = [this, &voice_entry, &se_entry] {
         sound.stop_voice();
         sound.stop_se();
         sound.select_voice_by_number(voice_entry);
         sound.se_channel().select_by_number(se_entry);
     };
-    h.recreate_fonts = [this] { create_fonts(); };
-    h.restore_mixer_volumes = [this] { apply_mixer_settings(); };
-    h.apply_music_setting = [this] { sound.set_no_bgm(settings.no_music == 1); };
-    h.to_utf8 = [](const std::string& sjis) { return persist::sjis_to_utf8_lossy(sjis); };
-    h.to_sjis = [](const std::string& utf8) {
-        return persist::utf8_to_sjis_keeping_what_fits(utf8);
-    };
+    h.sound.restore_mixer_volumes = [this] { apply_mixer_settings(); };
+    h.sound.apply_music_setting = [this] { sound.set_no_bgm(settings.no_music == 1); };
 
-    h.list_pads = [this] {
+    // Pads: the attached ones, and the buttons pressed while the dialog is open.
+    h.pad.list = [this] {
         std::vector<std::string> names;
         for (const platform::PadInfo& p : platform.pads()) names.push_back(p.name);
         return names;
     };
-    h.pad_in_use = [this] {
+    h.pad.in_use = [this] {
         const auto pads = platform.pads();
         for (size_t i = 0; i < pads.size(); ++i)
             if (pads[i].id == pad.selected_id()) return static_cast<int>(i);
         return -1;
     };
-    h.poll_pad_button = [this] {
+    h.pad.poll_button = [this] {
         // No tick runs while the dialog is open: the pad's events are taken here.
         platform::InputEvent ev;
         while (platform.poll_pad_event(ev)) pad.on_event(ev, platform, settings, saved_settings);
@@ -92,12 +92,16 @@ void Engine::show_settings_dialog() {
             if (pad.state().pressed(input::pad_code::kFirstButton + b)) return b;
         return -1;
     };
-    h.use_pad = [this](int index) {
+    h.pad.use = [this](int index) {
         const auto pads = platform.pads();
         if (index >= 0 && index < static_cast<int>(pads.size()))
             pad.use(pads[static_cast<size_t>(index)], settings, saved_settings);
     };
 
+    h.to_utf8 = [](const std::string& sjis) { return persist::sjis_to_utf8_lossy(sjis); };
+    h.to_sjis = [](const std::string& utf8) {
+        return persist::utf8_to_sjis_keeping_what_fits(utf8);
+    };
     h.set_comfort = [this](const persist::ComfortSettings& next) { change_comfort_settings(next); };
 
     dialogs::SettingsDialog dialog(settings, saved_settings, std::move(h), &comfort);

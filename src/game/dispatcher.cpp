@@ -76,10 +76,10 @@ bool dispatch_next(Engine& e) {
         return stop_script(e, "スクリプトの終わりを越えて命令を読もうとしました");
     e.current_mode = opcode < script::instruction_count ? table[opcode] : op_invalid;
     e.line_read = record_read(e);
-    if (!e.line_read && e.skip_read) stop_skipping(e);
+    if (!e.line_read) e.stop_skip_read();
     // A press seen here is consumed: it stops skipping and does not reach the next mode.
     const bool pressed = e.cancel_pressed() != kNoSource || e.confirm_pressed() != kNoSource;
-    if (pressed && e.skip_read) stop_skipping(e);
+    if (pressed && e.skip_read) e.stop_skip_read();
     return true;
 }
 

@@ -12,10 +12,6 @@ constexpr int kFullLevel = 256;
 constexpr int kEyeCatchLast = 10;
 constexpr int kPanelShift = 64;
 constexpr int kShakeFrames = 15;
-
-void enable_save_unless_skipping(Engine& e) {
-    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
-}
 }  // namespace
 
 int transition_step(int k) {
@@ -72,7 +68,7 @@ bool eye_catch(Engine& e) {
     if (e.mode_counter > kEyeCatchLast) {
         e.compositor.free_screen_pictures();  // the panel
         game::dispatch_next(e);
-        enable_save_unless_skipping(e);
+        e.allow_save(true);
         e.compositor.date().stop();
     }
     e.frame_timer.wait();
@@ -103,7 +99,7 @@ bool screen_shake(Engine& e) {
         e.pad.stop_vibration(e.platform);
         e.shake_axis = 0;
     }
-    enable_save_unless_skipping(e);
+    e.allow_save(true);
     return false;
 }
 

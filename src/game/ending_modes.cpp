@@ -33,10 +33,10 @@ bool finish(Engine& e) {
 }  // namespace
 
 void start_ending(Engine& e, int32_t music) {
-    e.skip_read = false;
+    e.stop_skip_read();
     e.compositor.date().stop();
     e.menu.enable(cmd::HideWindow, false);
-    e.menu.enable(cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(cmd::SkipRead, false);
     e.mode_phase = music;
     e.install(ending_set_up);
@@ -46,7 +46,7 @@ bool ending_set_up(Engine& e) {
     e.mode_id = kEndingSetUpMode;
     mode_status(e, "えんでんぐ   初期化");
     e.menu.enable(cmd::HideWindow, false);
-    e.menu.enable(cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(cmd::SkipRead, false);
     e.sound.set_music_loop(false);
     e.sound.stop_music();

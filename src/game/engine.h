@@ -86,10 +86,21 @@ class Engine : public EngineBase {
     int run_dialog(platform::Dialog& dialog);
     void show_settings_dialog();
     void show_version_dialog();
-    bool menu_command_allowed(int command) const { return menu.allowed(command); }
-    void stop_skip_read();
+    bool menu_command_allowed(int command) const;
+    // Read-text skipping and the hidden message window: every change goes through these
+    // two, the one place each that keeps the menu's check mark. Turning skipping on takes
+    // saving away while it lasts; turning it off offers saving again.
+    void set_skip_read(bool on);
+    void set_window_hidden(bool on);
+    // Skipping stops (unread text, a choice, the player's press); nothing when it is off.
+    void stop_skip_read() { set_skip_read(false); }
     void toggle_skip_read();
     void toggle_window_hidden();
+    // May the player save now: the Save item, F5 and the pad's save button all ask this.
+    // The scene offers or withdraws saving with allow_save; while read-text skipping runs
+    // it stays withdrawn.
+    bool may_save() const { return menu.allowed(game::cmd::Save); }
+    void allow_save(bool on) { menu.enable(game::cmd::Save, on && !skip_read); }
     void toggle_display();
     // Auto-advance: the click wait goes on by itself (see auto_advance.h). Every change
     // goes through set_auto_advance, the one place that keeps the menu's check mark.

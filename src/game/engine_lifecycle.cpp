@@ -114,7 +114,7 @@ bool Engine::start_up() {
         flags.persistent_flags().fill(0);
         ending_seen = 0;
     }
-    menu.enable(game::cmd::Save, false);
+    allow_save(false);
 
     if (!load_scenario()) return false;
     compositor.set_error_reporter([this](const std::string& text) { message_box(text); });
@@ -167,20 +167,18 @@ void Engine::reset_game_state() {
     speaker_name.clear();
     message_text.clear();
     text_position = 0;
-    skip_read = false;
+    set_skip_read(false);
     message_log.clear();
     reset_comforts();
     mode_id = 0;
-    window_hidden = false;
+    set_window_hidden(false);
     shake_axis = 0;
     font_slot = 0;
     next_transition = 0;
     flags.reset_game();
     script.jump_to_label(0);
     text.select_font(0);
-    menu.check(game::cmd::SkipRead, false);
-    menu.check(game::cmd::HideWindow, false);
-    menu.enable(game::cmd::Save, true);
+    allow_save(true);
     menu.enable(game::cmd::SkipRead, true);
     stop_all_sound();
 }
@@ -209,7 +207,7 @@ void Engine::return_to_title() {
     reset_game_state();
     clear_screen_and_present();
     menu.enable(game::cmd::HideWindow, false);
-    menu.enable(game::cmd::Save, false);
+    allow_save(false);
     menu.enable(game::cmd::SkipRead, false);
     current_mode = game::jingle_set_up;
 }

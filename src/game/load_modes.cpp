@@ -31,7 +31,7 @@ void replay_voice(Engine& e) {
 
 bool resume(Engine& e) {
     e.menu.enable(game::cmd::HideWindow, true);
-    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
+    e.allow_save(true);
     switch (e.mode_id) {
         case script::op::ClickWait:
             e.text_position = 0;
@@ -111,7 +111,7 @@ bool after_load(Engine& e) {
 
 bool text_redraw_after_load(Engine& e) {
     mode_status(e, "ロード後の文字描画");
-    if (!e.line_read && e.skip_read) stop_skipping(e);
+    if (!e.line_read) e.stop_skip_read();
     ++e.mode_counter;
     int speed = e.settings.message_speed;
     if (e.confirm_pressed() || skipping(e)) speed = 0;

@@ -24,7 +24,7 @@ bool take_destination(Engine& e, int hovered) {
         e.flags.set_map(label, 1);
     }
     e.current_mode = map_exit;
-    e.menu.enable(game::cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(game::cmd::HideWindow, false);
     e.mode_counter = 0;
     e.compositor.set_background_colour(1);
@@ -53,7 +53,7 @@ void start_map(Engine& e, int32_t kind) {
     e.current_mode = map_entry;
     e.mode_counter = 0;
     e.mode_aux[kHoveredSlot] = 0;
-    e.menu.enable(game::cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(game::cmd::HideWindow, false);
     e.compositor.load_mask(kMaskPath);
     e.speaker_name.clear();
@@ -76,9 +76,8 @@ bool map_entry(Engine& e) {
     // A release left over from before the map must not take a destination.
     e.confirm_released();
     e.current_mode = e.mode_choice == kFreeMapKind ? free_map : closed_map;
-    e.menu.enable(game::cmd::Save, true);
-    e.skip_read = false;
-    e.menu.check(game::cmd::SkipRead, false);
+    e.stop_skip_read();
+    e.allow_save(true);
     stop_at_decision(e);
     e.menu.enable(game::cmd::SkipRead, false);
     e.menu.enable(game::cmd::HideWindow, true);
@@ -125,7 +124,7 @@ bool map_exit(Engine& e) {
     }
     e.compositor.free_screen_pictures();
     game::dispatch_next(e);
-    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
+    e.allow_save(true);
     e.menu.enable(game::cmd::HideWindow, true);
     e.menu.enable(game::cmd::SkipRead, true);
     return false;

@@ -53,7 +53,7 @@ bool start_eye_catch(Engine& e, const std::vector<std::string>& args) {
         panel.free();
     e.mode_counter = game::kEyeCatchFirstStep;
     e.mode_phase = 0;
-    e.menu.enable(game::cmd::Save, false);
+    e.allow_save(false);
     e.compositor.date().stop();
     auto& c = e.compositor;
     if (args.size() >= 3) {
@@ -137,7 +137,7 @@ bool op_add_choice(Engine& e) {
 bool op_wait_choice(Engine& e) {
     e.mode_id = script::op::WaitChoice;
     // Skipping never passes a choice, not even one the script skips.
-    if (e.skip_read) game::stop_skipping(e);
+    e.stop_skip_read();
     game::stop_at_decision(e);
     if (!e.execute_flag) return continue_script(e);
     e.current_mode = game::choice;
@@ -298,7 +298,7 @@ bool op_text(Engine& e) {
     e.message_log.add(std::move(logged));
 
     if (e.shake_axis != 0) {
-        e.menu.enable(game::cmd::Save, false);
+        e.allow_save(false);
         game::use_font(e, e.font_slot);
         const platform::Rect& area = e.compositor.overlay().message_text_rect();
         e.text_position =

@@ -43,8 +43,7 @@ void Engine::tick() {
         redraw();
         frame_timer.wait();
         if ((confirm_pressed() || cancel_pressed()) && window_hidden) {
-            window_hidden = false;
-            menu.check(game::cmd::HideWindow, false);
+            set_window_hidden(false);
             redraw();
         }
         frame_timer.wait();

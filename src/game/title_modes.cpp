@@ -14,7 +14,7 @@ namespace {
 
 void disable_play_commands(Engine& e) {
     e.menu.enable(cmd::HideWindow, false);
-    e.menu.enable(cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(cmd::SkipRead, false);
 }
 
@@ -115,7 +115,7 @@ bool title_leaving(Engine& e) {
     switch (e.mode_choice) {
         case 1:
             e.menu.enable(cmd::HideWindow, true);
-            e.menu.enable(cmd::Save, true);
+            e.allow_save(true);
             e.menu.enable(cmd::SkipRead, true);
             e.sound.stop_music();
             e.reset_game_state();

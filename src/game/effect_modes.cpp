@@ -26,8 +26,6 @@ int shake_offset(int n) {
 }
 
 bool transition(Engine& e) {
-    e.mode_id = kTransitionMode;
-    mode_status(e, "エフェクト実行");
     const int k = e.next_transition != 0 ? e.next_transition - 1 : e.settings.effect_speed;
     int step = transition_step(k);
     // Only the player's own speed can be cut short.
@@ -52,8 +50,6 @@ bool transition(Engine& e) {
 }
 
 bool eye_catch(Engine& e) {
-    e.mode_id = kEyeCatchMode;
-    mode_status(e, "アイキャッチ実行");
     const int a = e.mode_counter;
     if (a == 0) e.compositor.compose_next();
     e.compositor.show_frame(e.screen);
@@ -76,7 +72,6 @@ bool eye_catch(Engine& e) {
 }
 
 bool screen_shake(Engine& e) {
-    mode_status(e, "画面を揺らす実行");
     if (skipping(e)) {
         e.present_screen();
         e.shake_axis = 0;

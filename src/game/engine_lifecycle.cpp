@@ -6,6 +6,7 @@
 
 #include "game/backlog.h"
 #include "game/dispatcher.h"
+#include "game/ending_modes.h"
 #include "game/engine.h"
 #include "game/story_content.h"
 #include "game/title_modes.h"
@@ -160,10 +161,11 @@ void Engine::reset_game_state() {
     compositor.reset();
     animation.clear();
     anime_archive.open(game::kLogoArchivePath);
-    current_mode = nullptr;
+    uninstall();
     choice_list.clear();
     game::reset_interpreter(*this);
     mode_counter = 0;
+    mode_state = {};
     speaker_name.clear();
     message_text.clear();
     text_position = 0;
@@ -189,7 +191,7 @@ void Engine::clear_screen_and_present() {
 }
 
 void Engine::new_game() {
-    if (mode_id == 57) ending_seen = 1;
+    if (mode_id == game::kEndingPlayingMode) ending_seen = 1;
     if (settings.confirm_new_game == 1 &&
         message_box("はじめからスタートしますか？", platform::MessageBoxKind::YesNo) !=
             platform::MessageBoxResult::Yes)
@@ -201,7 +203,7 @@ void Engine::new_game() {
 }
 
 void Engine::return_to_title() {
-    if (mode_id == 57) ending_seen = 1;
+    if (mode_id == game::kEndingPlayingMode) ending_seen = 1;
     save_system_data();
     stop_music();
     reset_game_state();
@@ -209,7 +211,7 @@ void Engine::return_to_title() {
     menu.enable(game::cmd::HideWindow, false);
     allow_save(false);
     menu.enable(game::cmd::SkipRead, false);
-    current_mode = game::jingle_set_up;
+    install(game::jingle_set_up);
 }
 
 namespace {
@@ -231,7 +233,7 @@ void Engine::save_system_data() {
 }
 
 void Engine::final_save() {
-    if (mode_id == 57) ending_seen = 1;
+    if (mode_id == game::kEndingPlayingMode) ending_seen = 1;
     stop_all_sound();
     persist::SystemData d = records_of(*this);
     persist::SettingsExitHooks hooks;

@@ -61,8 +61,6 @@ bool write_message(Engine& e, int speed) {
 }
 
 bool message_display(Engine& e) {
-    e.mode_id = kMessageMode;
-    mode_status(e, "文字描画実行");
     if (!e.line_read) e.stop_skip_read();
     ++e.mode_counter;
     int speed = e.settings.message_speed;
@@ -82,7 +80,6 @@ bool message_display(Engine& e) {
 }
 
 bool click_wait(Engine& e) {
-    e.mode_id = script::op::ClickWait;
     game::write_debug_text(e, script::op::ClickWait);
     if (!e.line_read) e.stop_skip_read();
     if (!e.execute_flag) {

@@ -107,8 +107,7 @@ void Engine::restore(const persist::SaveData& d) {
     sound.select_voice_by_number(d.voice);
 
     mode_counter = 0;
-    mode_phase = 0;
-    mode_aux = {};
+    mode_state = {};
     install(game::after_load);
     stop_skip_read();
     menu.enable(game::cmd::SkipRead, true);

@@ -277,7 +277,7 @@ TEST(Dispatcher, DebugTextsAreWrittenInShiftJisOnlyWhileTheDebugWindowIsOn) {
         run.engine.settings.auto_save_on = 0;
         // A GOTO to label 0 would loop: stop it after the first pass.
         if (std::string(c.source).find("GOTO") != std::string::npos) {
-            run.engine.current_mode(run.engine);
+            run.engine.run_mode();
         } else {
             run.tick();
         }

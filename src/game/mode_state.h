@@ -23,10 +23,10 @@ struct TitleState {
 
 // The ending; mode_counter is the position in the list of archives.
 struct EndingState {
-    int32_t music = 0;             // the piece started once the fade is over
-    int32_t fade_level = 0;        // the tint of the fade to black; above 254 it is over
-    int32_t frame = 0;             // the frame of the archive's animation
-    double frame_debt_ms = 0.0;    // what the last frame still owes of its time
+    int32_t music = 0;           // the piece started once the fade is over
+    int32_t fade_level = 0;      // the tint of the fade to black; above 254 it is over
+    int32_t frame = 0;           // the frame of the archive's animation
+    double frame_debt_ms = 0.0;  // what the last frame still owes of its time
 };
 
 // The picture gallery: its pages and a group's view.

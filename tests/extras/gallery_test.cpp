@@ -114,7 +114,8 @@ TEST(GalleryPages, ButtonsHighlightAndPressOnlyWhenUsable) {
     for (const Case& c : cases) {
         run.move(mid_x(c.area), mid_y(c.area));
         EXPECT_EQ(run.screen_at(c.area), c.hovered) << c.what;
-        EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered, c.result) << c.what;
+        EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered, c.result)
+            << c.what;
         EXPECT_EQ(run.screen_at(kPreview), c.preview) << c.what;
         platform::InputEvent down;
         down.type = T::MouseDown;
@@ -131,9 +132,11 @@ TEST(GalleryPages, ButtonsHighlightAndPressOnlyWhenUsable) {
         EXPECT_EQ(run.engine().mode_id, game::kGalleryPagesMode) << c.what;
     }
     run.move(450, 20);
-    EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered, scene::kGalleryPageTab);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered,
+              scene::kGalleryPageTab);
     run.move(510, 20);
-    EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered, 0) << "the front tab";
+    EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered, 0)
+        << "the front tab";
 }
 
 TEST(GalleryPages, ArrowKeysSkipLockedSlotsAndEndOnTheBackButton) {
@@ -242,7 +245,8 @@ TEST(GalleryGroup, AnUnseenPictureShowsItsLockedThumbnailAndCannotBeViewed) {
     EXPECT_EQ(run.screen_at(kGroupView), group_colour(20));
     run.click(mid_x(kGroupView), mid_y(kGroupView));
     run.click(mid_x(kGroupPreview), mid_y(kGroupPreview));
-    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 0) << "no full view of an unseen picture";
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 0)
+        << "no full view of an unseen picture";
 }
 
 TEST(GalleryGroup, TheFullPictureWipesInOverTwentyTwoFramesAndOutOverTwentyThree) {
@@ -264,7 +268,8 @@ TEST(GalleryGroup, TheFullPictureWipesInOverTwentyTwoFramesAndOutOverTwentyThree
     EXPECT_EQ(frames, 22);
     EXPECT_EQ(run.screen_at(630, 470), kFullA) << "the last edge uncovers every column";
     for (int i = 0; i < 5; ++i) run.tick();
-    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 736) << "it stays until a release";
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 736)
+        << "it stays until a release";
     run.key(kCancel);
     EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 672);
     frames = 1;  // the release tick drew the first frame back

@@ -84,7 +84,8 @@ TEST(MusicRoom, TheBackButtonStopsTheMusicAtOnce) {
     ASSERT_TRUE(e.sound.state().music_playing);
     EXPECT_EQ(e.sound.state().music_index, 3);
     run.click(mid_x(music_item(0)), mid_y(music_item(0)));
-    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).fade.out_level, 42) << "fading out";
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).fade.out_level, 42)
+        << "fading out";
     EXPECT_FALSE(e.sound.state().music_playing);
     EXPECT_TRUE(run.tick_until_shown(game::kTitleScreenMode));
 }

@@ -81,7 +81,8 @@ TEST(Jingle, PlaysEachFrameForItsOwnTimeThenFadesTheTitleInOverSevenFrames) {
     EXPECT_FALSE(e.sound.state().se_playing);
 
     run.tick({mouse_event(T::MouseMove, button_x(3), button_y(3))});
-    EXPECT_EQ(game::peek_state<game::TitleState>(e.mode_state).choice, 0) << "the click during the fade was not kept";
+    EXPECT_EQ(game::peek_state<game::TitleState>(e.mode_state).choice, 0)
+        << "the click during the fade was not kept";
     EXPECT_EQ(e.title_hovered, 3);
     EXPECT_EQ(run.screen_at(button_x(3), button_y(3)), kHighlighted);
     EXPECT_EQ(run.screen_at(button_x(1), button_y(1)), kNormal);

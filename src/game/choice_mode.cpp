@@ -16,8 +16,6 @@ constexpr int kTextInset = 5;
 }  // namespace
 
 bool choice(Engine& e) {
-    e.mode_id = kChoiceMode;
-    mode_status(e, "選択肢待ち");
     const int mouse_x = e.keys.cursor_x();
     const int mouse_y = e.keys.cursor_y();
     const bool held = e.confirm_held() != kNoSource;

@@ -4,7 +4,6 @@
 // engine's current mode; immediate handlers dispatch again and return false, so a run
 // of them executes within one tick, and handlers that need time install a mode that
 // dispatches when it is done.
-#include <array>
 #include <string>
 
 #include "game/engine.h"
@@ -20,10 +19,6 @@ bool dispatch_next(Engine& e);
 // before. With the TEXT_SKIP debug setting every position counts as read and the
 // record does not change.
 bool record_read(Engine& e);
-
-// Handlers indexed by opcode 0..38. Opcode 15 and the instructions whose subsystem is
-// not built yet have handlers that stop the script with a report.
-const std::array<GameMode, script::instruction_count>& instruction_table();
 
 // The interpreter's part of a game-state reset: both stacks empty, execute_flag set,
 // no fault pending.

@@ -12,10 +12,6 @@ constexpr int kFullLevel = 256;
 constexpr int kEyeCatchLast = 10;
 constexpr int kPanelShift = 64;
 constexpr int kShakeFrames = 15;
-
-void enable_save_unless_skipping(Engine& e) {
-    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
-}
 }  // namespace
 
 int transition_step(int k) {
@@ -30,8 +26,6 @@ int shake_offset(int n) {
 }
 
 bool transition(Engine& e) {
-    e.mode_id = kTransitionMode;
-    mode_status(e, "エフェクト実行");
     const int k = e.next_transition != 0 ? e.next_transition - 1 : e.settings.effect_speed;
     int step = transition_step(k);
     // Only the player's own speed can be cut short.
@@ -56,8 +50,6 @@ bool transition(Engine& e) {
 }
 
 bool eye_catch(Engine& e) {
-    e.mode_id = kEyeCatchMode;
-    mode_status(e, "アイキャッチ実行");
     const int a = e.mode_counter;
     if (a == 0) e.compositor.compose_next();
     e.compositor.show_frame(e.screen);
@@ -72,7 +64,7 @@ bool eye_catch(Engine& e) {
     if (e.mode_counter > kEyeCatchLast) {
         e.compositor.free_screen_pictures();  // the panel
         game::dispatch_next(e);
-        enable_save_unless_skipping(e);
+        e.allow_save(true);
         e.compositor.date().stop();
     }
     e.frame_timer.wait();
@@ -80,7 +72,6 @@ bool eye_catch(Engine& e) {
 }
 
 bool screen_shake(Engine& e) {
-    mode_status(e, "画面を揺らす実行");
     if (skipping(e)) {
         e.present_screen();
         e.shake_axis = 0;
@@ -103,7 +94,7 @@ bool screen_shake(Engine& e) {
         e.pad.stop_vibration(e.platform);
         e.shake_axis = 0;
     }
-    enable_save_unless_skipping(e);
+    e.allow_save(true);
     return false;
 }
 

@@ -25,7 +25,7 @@ void open_ending_archive(Engine& e, size_t position) {
 bool finish(Engine& e) {
     e.install(after_ending);
     e.mode_counter = 0;
-    e.mode_phase = 0;
+    own_state<EndingState>(e.mode_state).frame = 0;
     e.sound.stop_music();
     return false;
 }
@@ -33,52 +33,49 @@ bool finish(Engine& e) {
 }  // namespace
 
 void start_ending(Engine& e, int32_t music) {
-    e.skip_read = false;
+    e.stop_skip_read();
     e.compositor.date().stop();
     e.menu.enable(cmd::HideWindow, false);
-    e.menu.enable(cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(cmd::SkipRead, false);
-    e.mode_phase = music;
+    enter_state<EndingState>(e.mode_state).music = music;
     e.install(ending_set_up);
 }
 
 bool ending_set_up(Engine& e) {
-    e.mode_id = kEndingSetUpMode;
-    mode_status(e, "えんでんぐ   初期化");
     e.menu.enable(cmd::HideWindow, false);
-    e.menu.enable(cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(cmd::SkipRead, false);
     e.sound.set_music_loop(false);
     e.sound.stop_music();
     open_ending_archive(e, 0);
     e.mode_counter = 0;
-    e.mode_choice = 0;
-    e.mode_aux[0] = 0;
-    e.mode_aux_real = 0.0;
+    EndingState& ending = own_state<EndingState>(e.mode_state);
+    ending.fade_level = 0;
+    ending.frame_debt_ms = 0.0;
     e.install(ending_playing);
     return false;
 }
 
 bool ending_playing(Engine& e) {
-    e.mode_id = kEndingPlayingMode;
-    mode_status(e, "えんでんぐ   実行");
+    EndingState& ending = own_state<EndingState>(e.mode_state);
     double wait = kTickShareMs;
-    if (e.mode_choice <= 254) {
+    if (ending.fade_level <= 254) {
         // The same surface is tinted again every tick, so the darkening accumulates.
-        e.screen.tint_all(0, 0, 0, e.mode_choice);
+        e.screen.tint_all(0, 0, 0, ending.fade_level);
         e.present_screen();
-        e.mode_choice += kFadeStep;
-        if (e.mode_choice > 255) {
-            e.sound.play_music(e.mode_phase);
-            e.mode_phase = 0;  // from now on the frame number
+        ending.fade_level += kFadeStep;
+        if (ending.fade_level > 255) {
+            e.sound.play_music(ending.music);
+            ending.frame = 0;
         }
     } else {
-        double& debt = e.mode_aux_real;
+        double& debt = ending.frame_debt_ms;
         if (debt > kTickShareMs) {
             debt -= kTickShareMs;
         } else {
             debt = static_cast<double>(
-                       e.animation.draw_frame(e.screen, static_cast<uint32_t>(e.mode_phase))) *
+                       e.animation.draw_frame(e.screen, static_cast<uint32_t>(ending.frame))) *
                    10.0;
             e.present_screen();
             wait = debt;
@@ -87,10 +84,10 @@ bool ending_playing(Engine& e) {
                 wait = kTickShareMs;
             }
             if (debt > 0) {
-                ++e.mode_phase;
+                ++ending.frame;
             } else {
                 // This archive's animation is over: on to the next one, drawn this tick.
-                e.mode_phase = 0;
+                ending.frame = 0;
                 ++e.mode_counter;
                 if (e.mode_counter >= 0 &&
                     static_cast<size_t>(e.mode_counter) < kEndingArchives.size()) {
@@ -107,8 +104,6 @@ bool ending_playing(Engine& e) {
 }
 
 bool after_ending(Engine& e) {
-    e.mode_id = kAfterEndingMode;
-    mode_status(e, "えんでんぐ   後処理");
     graphics::Surface& snapshot = e.compositor.frame(0);
     int v = e.mode_counter;
     if (v == 0) {

@@ -22,7 +22,7 @@ inline constexpr std::array<std::string_view, 19> kEndingArchives = {
 
 // What the script's ending call does once its arguments are checked: read-text skipping
 // off, the date overlay stopped, save, hide-window and skip disabled, and the ending
-// set-up installed with `music` (the piece the ending plays) in mode_phase.
+// set-up installed with `music`, the piece the ending plays, in the ending's state.
 void start_ending(Engine& e, int32_t music);
 
 // mode_id 56: opens the first archive and loads its animation.

@@ -17,6 +17,7 @@
 #include "game/frame_timer.h"
 #include "game/held_skip.h"
 #include "game/message_log.h"
+#include "game/mode_state.h"
 #include "graphics/animation_player.h"
 #include "graphics/anime_archive.h"
 #include "persist/save_file.h"
@@ -32,6 +33,10 @@ namespace lv {
 class Engine;
 // true: done for this tick; false: call the (new) current mode again at once.
 using GameMode = bool (*)(Engine&);
+
+namespace game {
+struct ModeRow;
+}
 
 // What the input predicates report: which source answered.
 enum InputSource : int { kNoSource = 0, kMouse = 1, kEnter = 2, kPad = 3 };
@@ -58,7 +63,16 @@ class Engine : public EngineBase {
 
     // --- the tick ---------------------------------------------------------------
     void tick();
-    void install(GameMode mode) { current_mode = mode; }
+    // The mode that runs from now on, by its function or by its row of the mode table
+    // (mode_table.h); it runs as the row's number.
+    void install(GameMode mode);
+    void install(const game::ModeRow& mode) { mode_ = &mode; }
+    // No mode runs: the ticks only wait until one is installed.
+    void uninstall() { mode_ = nullptr; }
+    GameMode current_mode() const;
+    // Runs the current mode once under its row's number and debug text. True: the mode is
+    // done for this tick.
+    bool run_mode();
 
     // --- input predicates -------------------------------------------------------
     int confirm_pressed();
@@ -86,10 +100,21 @@ class Engine : public EngineBase {
     int run_dialog(platform::Dialog& dialog);
     void show_settings_dialog();
     void show_version_dialog();
-    bool menu_command_allowed(int command) const { return menu.allowed(command); }
-    void stop_skip_read();
+    bool menu_command_allowed(int command) const;
+    // Read-text skipping and the hidden message window: every change goes through these
+    // two, the one place each that keeps the menu's check mark. Turning skipping on takes
+    // saving away while it lasts; turning it off offers saving again.
+    void set_skip_read(bool on);
+    void set_window_hidden(bool on);
+    // Skipping stops (unread text, a choice, the player's press); nothing when it is off.
+    void stop_skip_read() { set_skip_read(false); }
     void toggle_skip_read();
     void toggle_window_hidden();
+    // May the player save now: the Save item, F5 and the pad's save button all ask this.
+    // The scene offers or withdraws saving with allow_save; while read-text skipping runs
+    // it stays withdrawn.
+    bool may_save() const { return menu.allowed(game::cmd::Save); }
+    void allow_save(bool on) { menu.enable(game::cmd::Save, on && !skip_read); }
     void toggle_display();
     // Auto-advance: the click wait goes on by itself (see auto_advance.h). Every change
     // goes through set_auto_advance, the one place that keeps the menu's check mark.
@@ -143,13 +168,13 @@ class Engine : public EngineBase {
     const std::string& last_screenshot() const { return last_screenshot_; }
 
     // --- mode machine -----------------------------------------------------------
-    GameMode current_mode = nullptr;
+    // The number of the mode running (or last run), as saves hold it.
     uint8_t mode_id = 0;
+    // The running mode's tick or step count: the fades' levels, the message's ticks since
+    // its last character, the after-load screen's tick.
     int32_t mode_counter = 0;
-    int32_t mode_phase = 0;
-    int32_t mode_choice = 0;
-    std::array<int32_t, 3> mode_aux{};
-    double mode_aux_real = 0.0;
+    // What the running family of modes keeps besides (mode_state.h).
+    game::ModeState mode_state;
     bool skip_read = false;
     bool line_read = false;
     bool window_hidden = false;
@@ -261,6 +286,7 @@ class Engine : public EngineBase {
     // Reports a failure of the comfort code to the player once per kind of failure.
     bool comfort_write_failure_shown_ = false;
 
+    const game::ModeRow* mode_ = nullptr;
     bool quit_requested_ = false;
     bool live_ctrl_ = false;
     bool live_alt_ = false;

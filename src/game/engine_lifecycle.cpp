@@ -6,6 +6,7 @@
 
 #include "game/backlog.h"
 #include "game/dispatcher.h"
+#include "game/ending_modes.h"
 #include "game/engine.h"
 #include "game/story_content.h"
 #include "game/title_modes.h"
@@ -114,7 +115,7 @@ bool Engine::start_up() {
         flags.persistent_flags().fill(0);
         ending_seen = 0;
     }
-    menu.enable(game::cmd::Save, false);
+    allow_save(false);
 
     if (!load_scenario()) return false;
     compositor.set_error_reporter([this](const std::string& text) { message_box(text); });
@@ -160,27 +161,26 @@ void Engine::reset_game_state() {
     compositor.reset();
     animation.clear();
     anime_archive.open(game::kLogoArchivePath);
-    current_mode = nullptr;
+    uninstall();
     choice_list.clear();
     game::reset_interpreter(*this);
     mode_counter = 0;
+    mode_state = {};
     speaker_name.clear();
     message_text.clear();
     text_position = 0;
-    skip_read = false;
+    set_skip_read(false);
     message_log.clear();
     reset_comforts();
     mode_id = 0;
-    window_hidden = false;
+    set_window_hidden(false);
     shake_axis = 0;
     font_slot = 0;
     next_transition = 0;
     flags.reset_game();
     script.jump_to_label(0);
     text.select_font(0);
-    menu.check(game::cmd::SkipRead, false);
-    menu.check(game::cmd::HideWindow, false);
-    menu.enable(game::cmd::Save, true);
+    allow_save(true);
     menu.enable(game::cmd::SkipRead, true);
     stop_all_sound();
 }
@@ -191,7 +191,7 @@ void Engine::clear_screen_and_present() {
 }
 
 void Engine::new_game() {
-    if (mode_id == 57) ending_seen = 1;
+    if (mode_id == game::kEndingPlayingMode) ending_seen = 1;
     if (settings.confirm_new_game == 1 &&
         message_box("はじめからスタートしますか？", platform::MessageBoxKind::YesNo) !=
             platform::MessageBoxResult::Yes)
@@ -203,15 +203,15 @@ void Engine::new_game() {
 }
 
 void Engine::return_to_title() {
-    if (mode_id == 57) ending_seen = 1;
+    if (mode_id == game::kEndingPlayingMode) ending_seen = 1;
     save_system_data();
     stop_music();
     reset_game_state();
     clear_screen_and_present();
     menu.enable(game::cmd::HideWindow, false);
-    menu.enable(game::cmd::Save, false);
+    allow_save(false);
     menu.enable(game::cmd::SkipRead, false);
-    current_mode = game::jingle_set_up;
+    install(game::jingle_set_up);
 }
 
 namespace {
@@ -233,7 +233,7 @@ void Engine::save_system_data() {
 }
 
 void Engine::final_save() {
-    if (mode_id == 57) ending_seen = 1;
+    if (mode_id == game::kEndingPlayingMode) ending_seen = 1;
     stop_all_sound();
     persist::SystemData d = records_of(*this);
     persist::SettingsExitHooks hooks;

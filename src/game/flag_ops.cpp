@@ -8,7 +8,6 @@ namespace lv::game {
 namespace {
 
 bool push_flag(Engine& e, uint8_t opcode, script::FlagKind kind) {
-    e.mode_id = opcode;
     const int32_t index = e.script.read_int();
     if (operands_overran(e)) return true;
     if (e.execute_flag) {
@@ -22,7 +21,6 @@ bool push_flag(Engine& e, uint8_t opcode, script::FlagKind kind) {
 }
 
 bool pop_flag(Engine& e, uint8_t opcode, script::FlagKind kind) {
-    e.mode_id = opcode;
     const int32_t index = e.script.read_int();
     if (operands_overran(e)) return true;
     if (e.execute_flag) {

@@ -23,11 +23,10 @@ std::vector<scene::GalleryRow> gallery_rows(const ContentTables& content) {
     return rows;
 }
 
-void clear_scratch(Engine& e) {
+// The gallery's state starts afresh, with the fade-in's level.
+void start_afresh(Engine& e) {
     e.mode_counter = 0;
-    e.mode_phase = 0;
-    e.mode_choice = 0;
-    e.mode_aux = {};
+    enter_state<GalleryState>(e.mode_state);
 }
 
 void warp_to(Engine& e, const std::vector<platform::Rect>& items, int mouse_x, int mouse_y,
@@ -36,17 +35,17 @@ void warp_to(Engine& e, const std::vector<platform::Rect>& items, int mouse_x, i
         e.platform.warp_cursor(target->x, target->y);
 }
 
-void change_page(Engine& e) {
-    e.mode_choice = 1 - e.mode_choice;
-    scene::draw_gallery_page(e.compositor, e.mode_choice, &e.screen);
+void change_page(Engine& e, GalleryState& gallery) {
+    gallery.page = 1 - gallery.page;
+    scene::draw_gallery_page(e.compositor, gallery.page, &e.screen);
     e.present_screen();
 }
 
 // One frame of the full picture's wipe, in or out. True when the tick is done.
-bool run_wipe(Engine& e) {
-    int32_t& edge = e.mode_aux[kWipeEdgeSlot];
-    int32_t& backwards = e.mode_aux[kWipeBackwardsSlot];
-    if (backwards == 0) {
+bool run_wipe(Engine& e, GalleryState& gallery) {
+    int32_t& edge = gallery.wipe_edge;
+    bool& backwards = gallery.wipe_backwards;
+    if (!backwards) {
         if (edge <= scene::kWipeLastEdge) {
             scene::full_picture_wipe(e.compositor, e.screen, edge);
             e.present_screen();
@@ -56,14 +55,14 @@ bool run_wipe(Engine& e) {
         // The full picture stays until the player lets go of a button.
         if (!e.confirm_released() && !e.cancel_released()) return true;
         edge = scene::kWipeLastEdge;
-        backwards = 1;
+        backwards = true;
     }
     scene::full_picture_wipe(e.compositor, e.screen, edge);
     e.present_screen();
     edge -= scene::kWipeStep;
     if (edge < 0) {
         edge = 0;
-        backwards = 0;
+        backwards = false;
     }
     return true;
 }
@@ -71,57 +70,52 @@ bool run_wipe(Engine& e) {
 }  // namespace
 
 bool gallery_set_up(Engine& e) {
-    e.mode_id = kGallerySetUpMode;
-    mode_status(e, "CGモード？   初期化");
     scene::load_gallery(e.compositor, gallery_rows(e.content), e.seen_pictures, kMaskPath,
                         e.debug.cg_all);
     e.install(gallery_pages);
-    clear_scratch(e);
+    start_afresh(e);
     return false;
 }
 
 bool gallery_pages(Engine& e) {
-    e.mode_id = kGalleryPagesMode;
-    mode_status(e, "CGモード？   実行");
-    if (screen_fade_in_step(e)) return true;
-    if (e.mode_phase == 0) {
+    GalleryState& gallery = own_state<GalleryState>(e.mode_state);
+    if (screen_fade_in_step(e, gallery.fade)) return true;
+    if (gallery.fade.out_level == 0) {
         const int mouse_x = e.keys.cursor_x(), mouse_y = e.keys.cursor_y();
         const int hovered =
             scene::draw_gallery(e.compositor, &e.display, e.screen, mouse_x, mouse_y,
-                                e.confirm_held() != kNoSource, e.mode_choice);
-        e.mode_aux[kExtrasHoveredSlot] = hovered;
+                                e.confirm_held() != kNoSource, gallery.page);
+        gallery.hovered = hovered;
         const Direction d = read_direction(e);
         const bool sideways = d == Direction::Left || d == Direction::Right;
         if (d == Direction::Up || d == Direction::Down)
-            warp_to(e, scene::gallery_cursor_items(e.compositor, e.mode_choice), mouse_x, mouse_y,
+            warp_to(e, scene::gallery_cursor_items(e.compositor, gallery.page), mouse_x, mouse_y,
                     d);
         if (e.confirm_released()) {
             if (hovered == scene::kGalleryBack) {
-                start_screen_fade_out(e);
+                start_screen_fade_out(gallery.fade);
             } else if (hovered >= scene::kGalleryFirstSlot &&
                        hovered < scene::kGalleryFirstSlot + scene::kGallerySlots) {
                 e.mode_counter = 0;
-                scene::open_group(e.compositor, e.mode_choice, hovered - scene::kGalleryFirstSlot);
+                scene::open_group(e.compositor, gallery.page, hovered - scene::kGalleryFirstSlot);
                 e.install(group_opening);
                 return false;
             } else if (hovered == scene::kGalleryPageTab) {
-                change_page(e);
+                change_page(e, gallery);
             }
         } else if (sideways) {
-            change_page(e);
+            change_page(e, gallery);
         } else if (e.cancel_released()) {
-            start_screen_fade_out(e);
+            start_screen_fade_out(gallery.fade);
         }
         return true;
     }
-    if (screen_fade_out_step(e)) return true;
+    if (screen_fade_out_step(e, gallery.fade)) return true;
     e.install(gallery_leaving);
     return false;
 }
 
 bool gallery_leaving(Engine& e) {
-    e.mode_id = kGalleryLeavingMode;
-    mode_status(e, "CGモード？   後処理");
     e.sound.stop_music();
     e.install(title_set_up);
     return false;
@@ -134,17 +128,17 @@ bool group_opening(Engine& e) {
         e.mode_counter += kScreenFadeStep;
         return true;
     }
-    clear_scratch(e);
+    start_afresh(e);
     e.install(group_view);
     return false;
 }
 
 bool group_view(Engine& e) {
-    e.mode_id = kGroupViewMode;
+    GalleryState& gallery = own_state<GalleryState>(e.mode_state);
     // Running back out, edge 0 is the wipe's last frame, not the group screen.
-    if (e.mode_aux[kWipeEdgeSlot] != 0 || e.mode_aux[kWipeBackwardsSlot] != 0) return run_wipe(e);
-    if (screen_fade_in_step(e)) return true;
-    if (e.mode_phase == 0) {
+    if (gallery.wipe_edge != 0 || gallery.wipe_backwards) return run_wipe(e, gallery);
+    if (screen_fade_in_step(e, gallery.fade)) return true;
+    if (gallery.fade.out_level == 0) {
         const int mouse_x = e.keys.cursor_x(), mouse_y = e.keys.cursor_y();
         const Direction d = read_direction(e);
         if (d == Direction::Up || d == Direction::Down)
@@ -159,29 +153,29 @@ bool group_view(Engine& e) {
         const bool released = e.confirm_released() != kNoSource;
         const int hovered = scene::draw_group(e.compositor, &e.display, e.screen, mouse_x, mouse_y,
                                               e.confirm_held() != kNoSource, released);
-        e.mode_aux[kExtrasHoveredSlot] = hovered;
+        gallery.hovered = hovered;
         if (released) {
             if (hovered == scene::kGroupBack) {
-                start_screen_fade_out(e);
+                start_screen_fade_out(gallery.fade);
             } else if (hovered == scene::kGroupView || hovered == scene::kGroupPreview) {
                 if (!scene::show_full_picture(e.compositor, e.screen))
                     e.platform.message_box("", "", platform::MessageBoxKind::Ok);
-                e.mode_aux[kWipeEdgeSlot] = scene::kWipeStep;
-                e.mode_aux[kWipeBackwardsSlot] = 0;
+                gallery.wipe_edge = scene::kWipeStep;
+                gallery.wipe_backwards = false;
             }
         } else if (e.cancel_released()) {
-            start_screen_fade_out(e);
+            start_screen_fade_out(gallery.fade);
         }
         return true;
     }
-    if (screen_fade_out_step(e)) return true;
+    if (screen_fade_out_step(e, gallery.fade)) return true;
     e.install(group_return);
     return false;
 }
 
 bool group_return(Engine& e) {
     e.install(gallery_set_up);
-    clear_scratch(e);
+    start_afresh(e);
     return true;
 }
 

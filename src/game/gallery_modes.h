@@ -12,11 +12,6 @@ inline constexpr uint8_t kGalleryPagesMode = 60;
 inline constexpr uint8_t kGalleryLeavingMode = 61;
 inline constexpr uint8_t kGroupViewMode = 63;
 
-// mode_aux slots of the gallery modes.
-inline constexpr size_t kWipeEdgeSlot = 0;       // group view: the full picture's wipe edge
-inline constexpr size_t kWipeBackwardsSlot = 1;  // group view: the wipe runs back out
-inline constexpr size_t kExtrasHoveredSlot = 2;  // what the mouse was over on the last tick
-
 // mode_id 59: builds the groups from the seen pictures (every picture with CG_ALL), loads
 // the page pictures and the mask, and shows page 0 after the fade-in.
 bool gallery_set_up(Engine& e);

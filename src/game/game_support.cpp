@@ -82,12 +82,6 @@ void draw_speaker_name(Engine& e) {
     e.text.select_font(e.font_slot);
 }
 
-void stop_skipping(Engine& e) {
-    e.skip_read = false;
-    e.menu.enable(game::cmd::Save, true);
-    e.menu.check(game::cmd::SkipRead, false);
-}
-
 void stop_at_decision(Engine& e) {
     e.set_auto_advance(false);
     e.held_skip.block();

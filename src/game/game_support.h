@@ -2,8 +2,7 @@
 // What the instruction handlers and the modes share: the end of the handler protocol,
 // the debug status texts, the checks that turn bad script data into a stopped script
 // instead of a wrong result, presenting rectangles of the screen surface, the date
-// overlay, the speaker's name, the text renderer aimed at the screen and turning
-// read-text skipping off.
+// overlay, the speaker's name, the text renderer aimed at the screen.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,8 +52,6 @@ std::string_view shown_name(std::string_view speaker, persist::TextEncoding enco
 // The speaker's name spread over the name box in slot 0; the message font is selected
 // again afterwards. Nothing for narration.
 void draw_speaker_name(Engine& e);
-// Skipping stops because unread text was reached: the key latches stay as they are.
-void stop_skipping(Engine& e);
 // Text passes without waiting now: read text while read-text skipping is on, or any text
 // while Ctrl is held.
 inline bool skipping(const Engine& e) {

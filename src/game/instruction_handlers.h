@@ -1,6 +1,6 @@
 #pragma once
 // One handler per opcode, each with the GameMode signature. They are reached only
-// through instruction_table() and the engine's current mode.
+// through their rows of the mode table (mode_table.h) and the engine's current mode.
 #include "game/engine.h"
 
 namespace lv::game {

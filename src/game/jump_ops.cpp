@@ -5,12 +5,10 @@
 namespace lv::game {
 
 bool op_nop(Engine& e) {
-    e.mode_id = script::op::Nop;
     return continue_script(e);
 }
 
 bool op_goto_label(Engine& e) {
-    e.mode_id = script::op::GotoLabel;
     const int32_t label = e.script.read_int();
     if (operands_overran(e)) return true;
     if (e.execute_flag) {
@@ -26,7 +24,6 @@ bool op_goto_label(Engine& e) {
 }
 
 bool op_call_label(Engine& e) {
-    e.mode_id = script::op::CallLabel;
     const int32_t label = e.script.read_int();
     if (operands_overran(e)) return true;
     if (e.execute_flag) {
@@ -42,7 +39,6 @@ bool op_call_label(Engine& e) {
 }
 
 bool op_return_label(Engine& e) {
-    e.mode_id = script::op::ReturnLabel;
     if (e.execute_flag && !e.debug.label_jump) {
         const auto back = e.call_stack.pop();
         if (!back) return stop_script(e, "RETURN_LABEL に対応する CALL_LABEL がありません");
@@ -58,7 +54,6 @@ bool op_return_label(Engine& e) {
 }
 
 bool op_end(Engine& e) {
-    e.mode_id = script::op::End;
     e.execute_flag = true;
     return true;
 }

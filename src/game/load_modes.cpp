@@ -3,6 +3,7 @@
 #include "game/dispatcher.h"
 #include "game/game_support.h"
 #include "game/map_modes.h"
+#include "game/mode_table.h"
 #include "game/story_modes.h"
 #include "script/instruction_set.h"
 
@@ -31,40 +32,21 @@ void replay_voice(Engine& e) {
 
 bool resume(Engine& e) {
     e.menu.enable(game::cmd::HideWindow, true);
-    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
-    switch (e.mode_id) {
-        case script::op::ClickWait:
-            e.text_position = 0;
-            e.install(text_redraw_after_load);
-            replay_voice(e);
-            break;
-        case kMessageMode:
+    e.allow_save(true);
+    const ModeRow* row = resume_mode(e.mode_id);
+    switch (row ? row->on_load : OnLoad::NotSaved) {
+        case OnLoad::Message:
             e.text_position = 0;
             replay_voice(e);
-            e.install(message_display);
+            e.install(row->resume_with ? *find_mode(row->resume_with) : *row);
             break;
-        case kChoiceMode:
-            e.install(choice);
+        case OnLoad::Rerun:
+        case OnLoad::MapScreen:
+            e.install(*row);
             break;
-        case kMapMode:
-            e.install(free_map);
-            break;
-        case kClosedMapMode:
-            e.install(closed_map);
-            break;
-        case script::op::GotoLabel:
-        case kTransitionMode:
-        case 41:
-        case 49:
+        case OnLoad::NextInstruction:
+        case OnLoad::NotSaved:  // refused at loading; kept safe all the same
             game::dispatch_next(e);
-            break;
-        case 43:
-            break;  // no mode uses 43: the after-load screen stays
-        default:
-            if (e.mode_id < script::instruction_count)
-                e.install(game::instruction_table()[e.mode_id]);
-            else
-                game::dispatch_next(e);  // refused at loading; kept safe all the same
             break;
     }
     return false;
@@ -73,9 +55,7 @@ bool resume(Engine& e) {
 }  // namespace
 
 bool saveable_mode(uint8_t mode_id) {
-    return mode_id < script::instruction_count || mode_id == kTransitionMode ||
-           mode_id == kMessageMode || mode_id == kChoiceMode || mode_id == kMapMode ||
-           mode_id == kClosedMapMode;
+    return resume_mode(mode_id) != nullptr;
 }
 
 int after_load_darkness(int a) {
@@ -86,14 +66,14 @@ int after_load_darkness(int a) {
 }
 
 bool after_load(Engine& e) {
-    mode_status(e, "読み込み後の画面処理");
     const int a = e.mode_counter;
     if (a < kRebuildTick) {
         e.screen.tint_all(0, 0, 0, after_load_darkness(a));
         present_whole(e);
     } else if (a == kRebuildTick) {
         game::record_read(e);
-        if (e.mode_id >= 43 && e.mode_id <= kClosedMapMode)
+        const ModeRow* row = resume_mode(e.mode_id);
+        if (row && row->on_load == OnLoad::MapScreen)
             load_map_pictures(e);
         else
             e.compositor.redraw_layers(e.screen);
@@ -110,18 +90,17 @@ bool after_load(Engine& e) {
 }
 
 bool text_redraw_after_load(Engine& e) {
-    mode_status(e, "ロード後の文字描画");
-    if (!e.line_read && e.skip_read) stop_skipping(e);
+    if (!e.line_read) e.stop_skip_read();
     ++e.mode_counter;
     int speed = e.settings.message_speed;
     if (e.confirm_pressed() || skipping(e)) speed = 0;
     if (!e.text_window_flag) {
-        e.install(game::instruction_table()[script::op::ClickWait]);
+        e.install(instruction_mode(script::op::ClickWait));
         return false;
     }
     const platform::Rect window = e.compositor.overlay().window_rect();
     // The script already stands behind the click wait's opcode: resume the wait itself.
-    if (write_message(e, speed)) e.install(game::instruction_table()[script::op::ClickWait]);
+    if (write_message(e, speed)) e.install(instruction_mode(script::op::ClickWait));
     present_rect(e, window);
     present_date(e, true);
     return true;

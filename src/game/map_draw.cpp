@@ -26,7 +26,7 @@ int draw_usable(Engine& e, int mouse_x, int mouse_y, const scene::MapUsable& usa
                                 captions[static_cast<size_t>(hovered - 1)]);
     }
     present_rect(e, c.map_rect());
-    e.mode_aux[kHoveredSlot] = hovered;
+    own_state<MapState>(e.mode_state).hovered = hovered;
     return hovered;
 }
 

@@ -23,8 +23,8 @@ bool take_destination(Engine& e, int hovered) {
         e.script.jump_to_label(label);
         e.flags.set_map(label, 1);
     }
-    e.current_mode = map_exit;
-    e.menu.enable(game::cmd::Save, false);
+    e.install(map_exit);
+    e.allow_save(false);
     e.menu.enable(game::cmd::HideWindow, false);
     e.mode_counter = 0;
     e.compositor.set_background_colour(1);
@@ -45,15 +45,14 @@ void load_map_pictures(Engine& e) {
 }
 
 void start_map(Engine& e, int32_t kind) {
-    e.mode_choice = kind;
+    enter_state<MapState>(e.mode_state).kind = kind;
     e.compositor.date().stop();
     e.text.select_font(kMessageFont);
     load_map_pictures(e);
 
-    e.current_mode = map_entry;
+    e.install(map_entry);
     e.mode_counter = 0;
-    e.mode_aux[kHoveredSlot] = 0;
-    e.menu.enable(game::cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(game::cmd::HideWindow, false);
     e.compositor.load_mask(kMaskPath);
     e.speaker_name.clear();
@@ -61,8 +60,6 @@ void start_map(Engine& e, int32_t kind) {
 }
 
 bool map_entry(Engine& e) {
-    e.mode_id = kMapMode;
-    mode_status(e, "マップ画面への切り替え");
     const int v = e.mode_counter;
     // Without a mask nothing is wiped; the last step then shows the map whole, so no
     // part of the old scene stays around the destinations.
@@ -75,10 +72,9 @@ bool map_entry(Engine& e) {
     }
     // A release left over from before the map must not take a destination.
     e.confirm_released();
-    e.current_mode = e.mode_choice == kFreeMapKind ? free_map : closed_map;
-    e.menu.enable(game::cmd::Save, true);
-    e.skip_read = false;
-    e.menu.check(game::cmd::SkipRead, false);
+    e.install(own_state<MapState>(e.mode_state).kind == kFreeMapKind ? free_map : closed_map);
+    e.stop_skip_read();
+    e.allow_save(true);
     stop_at_decision(e);
     e.menu.enable(game::cmd::SkipRead, false);
     e.menu.enable(game::cmd::HideWindow, true);
@@ -86,8 +82,6 @@ bool map_entry(Engine& e) {
 }
 
 bool free_map(Engine& e) {
-    e.mode_id = kMapMode;
-    mode_status(e, "マップ移動");
     const int mouse_x = e.keys.cursor_x();
     const int mouse_y = e.keys.cursor_y();
     const scene::MapUsable usable = free_map_usable(e);
@@ -98,8 +92,6 @@ bool free_map(Engine& e) {
 }
 
 bool closed_map(Engine& e) {
-    e.mode_id = kClosedMapMode;
-    mode_status(e, "移動禁止つきマップ移動");
     const int mouse_x = e.keys.cursor_x();
     const int mouse_y = e.keys.cursor_y();
     const scene::MapUsable usable = closed_map_usable(e);
@@ -112,8 +104,6 @@ bool closed_map(Engine& e) {
 }
 
 bool map_exit(Engine& e) {
-    e.mode_id = kMapMode;
-    mode_status(e, "マップ移動終了切り替え？");
     const int v = e.mode_counter;
     // Without a mask the last step shows the black frame whole.
     if (!e.compositor.mask_fade_step(e.screen, kBlack, v) && v >= kFullLevel)
@@ -125,7 +115,7 @@ bool map_exit(Engine& e) {
     }
     e.compositor.free_screen_pictures();
     game::dispatch_next(e);
-    if (!e.skip_read) e.menu.enable(game::cmd::Save, true);
+    e.allow_save(true);
     e.menu.enable(game::cmd::HideWindow, true);
     e.menu.enable(game::cmd::SkipRead, true);
     return false;

@@ -13,15 +13,13 @@ namespace lv::game {
 // mode_id values of the map.
 inline constexpr uint8_t kMapMode = 44;
 inline constexpr uint8_t kClosedMapMode = 45;
-// mode_choice of the free map; every other kind closes the destinations whose closed
+// The kind of the free map; every other kind closes the destinations whose closed
 // flag is set.
 inline constexpr int32_t kFreeMapKind = 1;
 // Normal flags 700..707: destination 1..8 closed when non-zero.
 inline constexpr int kClosedFlagFirst = 700;
 // Step of the wipe in and the fade out; above 255 they are complete.
 inline constexpr int kMapFadeStep = 10;
-// mode_aux slot that holds the destination hovered on the last map frame (1..8, 0).
-inline constexpr size_t kHoveredSlot = 0;
 // Where the caption of an empty destination is written.
 inline constexpr platform::Rect kCaptionBox{270, 320, 200, 30};
 

@@ -61,9 +61,7 @@ bool write_message(Engine& e, int speed) {
 }
 
 bool message_display(Engine& e) {
-    e.mode_id = kMessageMode;
-    mode_status(e, "文字描画実行");
-    if (!e.line_read && e.skip_read) stop_skipping(e);
+    if (!e.line_read) e.stop_skip_read();
     ++e.mode_counter;
     int speed = e.settings.message_speed;
     if (e.confirm_pressed()) {
@@ -82,9 +80,8 @@ bool message_display(Engine& e) {
 }
 
 bool click_wait(Engine& e) {
-    e.mode_id = script::op::ClickWait;
     game::write_debug_text(e, script::op::ClickWait);
-    if (!e.line_read && e.skip_read) stop_skipping(e);
+    if (!e.line_read) e.stop_skip_read();
     if (!e.execute_flag) {
         e.execute_flag = true;
         game::dispatch_next(e);

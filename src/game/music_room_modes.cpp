@@ -1,6 +1,5 @@
 #include "game/music_room_modes.h"
 
-#include "game/gallery_modes.h"
 #include "game/game_support.h"
 #include "game/screen_fade.h"
 #include "game/title_modes.h"
@@ -56,49 +55,42 @@ int music_room_next_item(int current, Direction d) {
 }
 
 bool music_room_set_up(Engine& e) {
-    e.mode_id = kMusicRoomSetUpMode;
-    mode_status(e, "サウンドモード？   初期化");
     e.mode_counter = 0;
-    e.mode_phase = 0;
-    e.mode_choice = 0;
-    e.mode_aux = {};
+    enter_state<MusicRoomState>(e.mode_state);
     scene::load_music_room(e.compositor, kMaskPath);
     e.install(music_room);
     return false;
 }
 
 bool music_room(Engine& e) {
-    e.mode_id = kMusicRoomMode;
-    mode_status(e, "サウンドモード？   実行");
-    if (screen_fade_in_step(e)) return true;
-    if (e.mode_phase == 0) {
+    MusicRoomState& room = own_state<MusicRoomState>(e.mode_state);
+    if (screen_fade_in_step(e, room.fade)) return true;
+    if (room.fade.out_level == 0) {
         const int mouse_x = e.keys.cursor_x(), mouse_y = e.keys.cursor_y();
         place_music_room_cursor(e, mouse_x, mouse_y);
         const int hovered =
             scene::draw_music_room(e.compositor, &e.display, e.screen, mouse_x, mouse_y,
-                                   e.confirm_held() != kNoSource, e.mode_choice);
-        e.mode_aux[kExtrasHoveredSlot] = hovered;
+                                   e.confirm_held() != kNoSource, room.playing_piece);
+        room.hovered = hovered;
         if (e.confirm_released()) {
             if (hovered == 1) {
                 e.sound.stop_music();
-                start_screen_fade_out(e);
+                start_screen_fade_out(room.fade);
             } else if (hovered >= 2) {
-                e.mode_choice = hovered - 1;
+                room.playing_piece = hovered - 1;
                 e.sound.play_music(hovered - 1);
             }
         } else if (e.cancel_released()) {
-            start_screen_fade_out(e);
+            start_screen_fade_out(room.fade);
         }
         return true;
     }
-    if (screen_fade_out_step(e)) return true;
+    if (screen_fade_out_step(e, room.fade)) return true;
     e.install(music_room_leaving);
     return false;
 }
 
 bool music_room_leaving(Engine& e) {
-    e.mode_id = kMusicRoomLeavingMode;
-    mode_status(e, "サウンドモード？   後処理");
     e.sound.stop_music();
     e.install(title_set_up);
     e.sound.set_music_loop(true);

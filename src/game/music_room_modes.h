@@ -14,8 +14,8 @@ inline constexpr uint8_t kMusicRoomLeavingMode = 67;
 
 // mode_id 65: loads the music room's pictures and the mask.
 bool music_room_set_up(Engine& e);
-// mode_id 66: a piece plays on release over it and stays marked (its number in
-// mode_choice); the back button stops the music and fades out, the cancel input fades out.
+// mode_id 66: a piece plays on release over it and stays marked; the back button stops the music
+// and fades out, the cancel input fades out.
 bool music_room(Engine& e);
 // mode_id 67: stops the music, back to the title set-up.
 bool music_room_leaving(Engine& e);

@@ -36,7 +36,6 @@ void skip_operands(script::ScriptReader& r, const script::InstructionInfo& info)
 }  // namespace
 
 bool op_unassigned(Engine& e) {
-    e.mode_id = script::op::Unassigned;
     return stop_script(e, "命令番号 15 は使われていません");
 }
 
@@ -47,7 +46,6 @@ bool op_invalid(Engine& e) {
 
 bool op_not_available(Engine& e) {
     const uint8_t opcode = e.script.last_opcode();
-    e.mode_id = opcode;
     const script::InstructionInfo* info = script::find_instruction(opcode);
     skip_operands(e.script, *info);
     if (operands_overran(e)) return true;

@@ -33,7 +33,7 @@ const std::string& argument(const std::vector<std::string>& args, size_t i) {
 bool start_transition(Engine& e) {
     e.menu.enable(game::cmd::HideWindow, false);
     e.compositor.compose_next();
-    e.current_mode = game::transition;
+    e.install(game::transition);
     e.mode_counter = 0;
     e.execute_flag = true;
     return false;
@@ -52,8 +52,7 @@ bool start_eye_catch(Engine& e, const std::vector<std::string>& args) {
     if (args.empty() || panel.load_named(e.compositor.scene_archive(), texts::kPanel, args[0]) < 0)
         panel.free();
     e.mode_counter = game::kEyeCatchFirstStep;
-    e.mode_phase = 0;
-    e.menu.enable(game::cmd::Save, false);
+    e.allow_save(false);
     e.compositor.date().stop();
     auto& c = e.compositor;
     if (args.size() >= 3) {
@@ -69,8 +68,7 @@ bool start_eye_catch(Engine& e, const std::vector<std::string>& args) {
         c.set_layer_composite(kEvent, args[6], args[7], args[8]);
     else
         c.hide_layer(kEvent);
-    e.current_mode = game::eye_catch;
-    e.mode_aux[0] = 0;
+    e.install(game::eye_catch);
     e.execute_flag = true;
     return false;
 }
@@ -115,7 +113,6 @@ int32_t next_transition_for(uint8_t value) {
 }
 
 bool op_clear_choices(Engine& e) {
-    e.mode_id = script::op::ClearChoices;
     if (e.execute_flag) e.choice_list.clear();
     continue_script(e);
     write_debug_text(e, script::op::ClearChoices);
@@ -123,7 +120,6 @@ bool op_clear_choices(Engine& e) {
 }
 
 bool op_add_choice(Engine& e) {
-    e.mode_id = script::op::AddChoice;
     const uint8_t number = e.script.read_byte();
     std::string text;
     e.script.read_string(text);
@@ -135,12 +131,11 @@ bool op_add_choice(Engine& e) {
 }
 
 bool op_wait_choice(Engine& e) {
-    e.mode_id = script::op::WaitChoice;
     // Skipping never passes a choice, not even one the script skips.
-    if (e.skip_read) game::stop_skipping(e);
+    e.stop_skip_read();
     game::stop_at_decision(e);
     if (!e.execute_flag) return continue_script(e);
-    e.current_mode = game::choice;
+    e.install(game::choice);
     e.mode_counter = 0;
     // Just outside the first choice, so none is highlighted until the player moves.
     const graphics::PixelPoint p = e.compositor.first_choice_point();
@@ -150,7 +145,6 @@ bool op_wait_choice(Engine& e) {
 }
 
 bool op_preset(Engine& e) {
-    e.mode_id = script::op::Preset;
     const uint8_t layer = e.script.read_byte();
     const uint8_t value = e.script.read_byte();
     if (operands_overran(e)) return true;
@@ -166,7 +160,6 @@ bool op_preset(Engine& e) {
 }
 
 bool op_load_picture(Engine& e) {
-    e.mode_id = script::op::LoadPicture;
     const uint8_t layer = e.script.read_byte();
     const std::vector<std::string> names = read_string_list(e.script);
     if (operands_overran(e)) return true;
@@ -193,14 +186,12 @@ bool op_load_picture(Engine& e) {
 }
 
 bool op_draw(Engine& e) {
-    e.mode_id = script::op::Draw;
     if (!e.execute_flag) return continue_script(e);
     write_debug_text(e, script::op::Draw);
     return start_transition(e);
 }
 
 bool op_special_effect(Engine& e) {
-    e.mode_id = script::op::SpecialEffect;
     const uint8_t kind = e.script.read_byte();
     std::vector<std::string> args = read_string_list(e.script);
     if (operands_overran(e)) return true;
@@ -235,7 +226,6 @@ bool op_special_effect(Engine& e) {
 }
 
 bool op_transition_speed(Engine& e) {
-    e.mode_id = script::op::TransitionSpeed;
     const uint8_t value = e.script.read_byte();
     if (operands_overran(e)) return true;
     if (e.execute_flag) e.next_transition = next_transition_for(value);
@@ -243,7 +233,6 @@ bool op_transition_speed(Engine& e) {
 }
 
 bool op_set_font(Engine& e) {
-    e.mode_id = script::op::SetFont;
     const auto value = static_cast<int8_t>(e.script.read_byte());
     if (operands_overran(e)) return true;
     if (e.execute_flag) {
@@ -258,14 +247,13 @@ bool op_set_font(Engine& e) {
 }
 
 bool op_text(Engine& e) {
-    e.mode_id = script::op::Text;
     std::string text;
     e.script.read_string(text);
     if (operands_overran(e)) return true;
     if (!e.execute_flag) return continue_script(e);
     write_debug_text(e, script::op::Text);
-    e.mode_choice = 0;
-    e.mode_aux[0] = 0;
+    // A message ends whatever the map or an extras screen kept.
+    e.mode_state = {};
     e.text_window_flag = true;
 
     SpokenLine line = split_speaker(e.content, text);
@@ -298,21 +286,20 @@ bool op_text(Engine& e) {
     e.message_log.add(std::move(logged));
 
     if (e.shake_axis != 0) {
-        e.menu.enable(game::cmd::Save, false);
+        e.allow_save(false);
         game::use_font(e, e.font_slot);
         const platform::Rect& area = e.compositor.overlay().message_text_rect();
         e.text_position =
             static_cast<int32_t>(e.text.draw_text(area.x, area.y, area.w, area.h, e.message_text));
-        e.current_mode = game::screen_shake;
+        e.install(game::screen_shake);
     } else {
-        e.current_mode = game::message_display;
+        e.install(game::message_display);
     }
     e.execute_flag = true;
     return false;
 }
 
 bool op_wait(Engine& e) {
-    e.mode_id = script::op::Wait;
     const int32_t ms = e.script.read_int();
     if (operands_overran(e)) return true;
     // The whole program sleeps: nothing is drawn and no input is read meanwhile.

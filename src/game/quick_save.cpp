@@ -9,7 +9,7 @@
 namespace lv {
 
 void Engine::quick_save() {
-    if (!menu.allowed(game::cmd::QuickSave)) return;
+    if (!may_save()) return;
     if (!save_reporting(save_path(persist::kQuickSaveFileName), "クイックセーブできませんでした"))
         return;
     menu.set_quick_file_exists(true);

@@ -76,7 +76,7 @@ bool Engine::load_game(const std::string& path, std::string* why) {
 void Engine::restore(const persist::SaveData& d) {
     stop_music();
     menu.enable(game::cmd::HideWindow, false);
-    menu.enable(game::cmd::Save, false);
+    allow_save(false);
     message_log.clear();
     reset_comforts();
 
@@ -101,19 +101,11 @@ void Engine::restore(const persist::SaveData& d) {
     sound.select_voice_by_number(d.voice);
 
     mode_counter = 0;
-    mode_phase = 0;
-    mode_aux = {};
+    mode_state = {};
     install(game::after_load);
-    if (skip_read) {
-        skip_read = false;
-        menu.enable(game::cmd::Save, true);
-        menu.check(game::cmd::SkipRead, false);
-    }
+    stop_skip_read();
     menu.enable(game::cmd::SkipRead, true);
-    if (window_hidden) {
-        window_hidden = false;
-        menu.check(game::cmd::HideWindow, false);
-    }
+    set_window_hidden(false);
 }
 
 bool Engine::auto_save() {

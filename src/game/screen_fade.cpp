@@ -4,8 +4,8 @@
 
 namespace lv::game {
 
-bool screen_fade_in_step(Engine& e) {
-    if (e.mode_phase != 0 || e.mode_counter >= 256) return false;
+bool screen_fade_in_step(Engine& e, const ScreenFade& fade) {
+    if (fade.out_level != 0 || e.mode_counter >= 256) return false;
     // Without a mask nothing is drawn, but the frames are still taken.
     scene::title_wipe_step(e.compositor, e.screen, e.mode_counter);
     e.present_screen();
@@ -13,11 +13,11 @@ bool screen_fade_in_step(Engine& e) {
     return true;
 }
 
-bool screen_fade_out_step(Engine& e) {
-    if (e.mode_phase <= 0 || e.mode_phase > 254) return false;
-    e.compositor.mask_fade_step(e.screen, 0x000000, e.mode_phase);
+bool screen_fade_out_step(Engine& e, ScreenFade& fade) {
+    if (fade.out_level <= 0 || fade.out_level > 254) return false;
+    e.compositor.mask_fade_step(e.screen, 0x000000, fade.out_level);
     e.present_screen();
-    e.mode_phase += kScreenFadeStep;
+    fade.out_level += kScreenFadeStep;
     return true;
 }
 

@@ -19,7 +19,6 @@ bool read_byte_and_text(Engine& e, std::string& text) {
 }  // namespace
 
 bool op_bgm(Engine& e) {
-    e.mode_id = script::op::Bgm;
     std::string number;
     if (!read_byte_and_text(e, number)) return true;
     if (e.execute_flag) e.sound.play_music(script::decimal_value(number));
@@ -29,7 +28,6 @@ bool op_bgm(Engine& e) {
 }
 
 bool op_bgm_stop(Engine& e) {
-    e.mode_id = script::op::BgmStop;
     if (e.execute_flag) e.sound.stop_music();
     continue_script(e);
     write_debug_text(e, script::op::BgmStop);
@@ -37,7 +35,6 @@ bool op_bgm_stop(Engine& e) {
 }
 
 bool op_se(Engine& e) {
-    e.mode_id = script::op::Se;
     std::string name;
     if (!read_byte_and_text(e, name)) return true;
     // Effects of text that is being skipped are not heard.
@@ -48,7 +45,6 @@ bool op_se(Engine& e) {
 }
 
 bool op_voice(Engine& e) {
-    e.mode_id = script::op::Voice;
     std::string name;
     if (!read_byte_and_text(e, name)) return true;
     if (e.execute_flag) e.sound.select_voice_by_name(name);

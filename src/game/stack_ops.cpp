@@ -12,7 +12,6 @@ namespace {
 // (comparisons push 0, arithmetic and logic push nothing).
 template <typename F>
 bool binary(Engine& e, uint8_t opcode, F f, bool push_when_short) {
-    e.mode_id = opcode;
     int32_t result = 0;
     bool pushed = false;
     if (e.execute_flag) {
@@ -42,7 +41,6 @@ int32_t wrap_sub(int32_t a, int32_t b) {
 }
 
 bool conditional(Engine& e, uint8_t opcode, bool run_when_non_zero) {
-    e.mode_id = opcode;
     const bool was_executing = e.execute_flag;
     dispatch_next(e);
     auto& s = e.value_stack;
@@ -63,7 +61,6 @@ bool conditional(Engine& e, uint8_t opcode, bool run_when_non_zero) {
 }  // namespace
 
 bool op_push(Engine& e) {
-    e.mode_id = script::op::Push;
     const int32_t value = e.script.read_int();
     if (operands_overran(e)) return true;
     if (e.execute_flag) e.value_stack.push(value);
@@ -73,7 +70,6 @@ bool op_push(Engine& e) {
 }
 
 bool op_drop(Engine& e) {
-    e.mode_id = script::op::Drop;
     if (e.execute_flag) e.value_stack.pop();
     return continue_script(e);
 }
@@ -106,7 +102,6 @@ bool op_or(Engine& e) {
 }
 
 bool op_not(Engine& e) {
-    e.mode_id = script::op::Not;
     if (e.execute_flag && !e.value_stack.empty()) {
         int32_t& top = e.value_stack.top();
         top = top == 0 ? 1 : 0;

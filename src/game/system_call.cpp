@@ -186,7 +186,6 @@ bool run(Call& c) {
 }  // namespace
 
 bool op_system_call(Engine& e) {
-    e.mode_id = script::op::SystemCall;
     write_debug_text(e, script::op::SystemCall);
     Call call{e, {}};
     const int count = e.script.read_byte();

@@ -1,6 +1,10 @@
 // The engine tick and the input predicates every mode shares.
+#include <cassert>
+
 #include "game/backlog.h"
 #include "game/engine.h"
+#include "game/game_support.h"
+#include "game/mode_table.h"
 
 namespace lv {
 
@@ -43,8 +47,7 @@ void Engine::tick() {
         redraw();
         frame_timer.wait();
         if ((confirm_pressed() || cancel_pressed()) && window_hidden) {
-            window_hidden = false;
-            menu.check(game::cmd::HideWindow, false);
+            set_window_hidden(false);
             redraw();
         }
         frame_timer.wait();
@@ -59,12 +62,28 @@ void Engine::tick() {
     }
 
     // 4. Run the mode until it is done for this tick.
-    while (current_mode && !quit_requested_) {
-        if (current_mode(*this)) break;
+    while (mode_ && !quit_requested_) {
+        if (run_mode()) break;
     }
 
-    // 5. The eye-catch and the playing logo jingle pace themselves.
-    if (mode_id != 48 && mode_id != 52) frame_timer.wait();
+    // 5. The tick's frame wait, unless the mode waits for its frames itself.
+    if (!game::paces_itself(mode_id)) frame_timer.wait();
+}
+
+void Engine::install(GameMode mode) {
+    mode_ = game::find_mode(mode);
+    assert(mode_ && "every mode has its row in the mode table");
+}
+
+GameMode Engine::current_mode() const {
+    return mode_ ? mode_->run : nullptr;
+}
+
+bool Engine::run_mode() {
+    const game::ModeRow& row = *mode_;
+    if (row.id != game::kKeepsNumber) mode_id = static_cast<uint8_t>(row.id);
+    if (row.status) game::mode_status(*this, row.status);
+    return row.run(*this);
 }
 
 int Engine::confirm_pressed() {

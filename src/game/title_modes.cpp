@@ -14,7 +14,7 @@ namespace {
 
 void disable_play_commands(Engine& e) {
     e.menu.enable(cmd::HideWindow, false);
-    e.menu.enable(cmd::Save, false);
+    e.allow_save(false);
     e.menu.enable(cmd::SkipRead, false);
 }
 
@@ -30,8 +30,6 @@ void place_title_cursor(Engine& e, int mouse_x, int mouse_y) {
 }  // namespace
 
 bool jingle_set_up(Engine& e) {
-    e.mode_id = kJingleSetUpMode;
-    mode_status(e, "ロゴジングル  初期化");
     disable_play_commands(e);
     e.anime_archive.open(kLogoArchivePath);
     e.animation.load_named(e.anime_archive, kLogoName);
@@ -43,8 +41,6 @@ bool jingle_set_up(Engine& e) {
 }
 
 bool jingle_playing(Engine& e) {
-    e.mode_id = kJinglePlayingMode;
-    mode_status(e, "ロゴジングル  実行");
     const uint32_t frame = static_cast<uint32_t>(e.mode_counter);
     const uint64_t ms = uint64_t{e.animation.draw_frame(e.screen, frame)} * 10;
     e.present_screen();
@@ -61,11 +57,8 @@ bool jingle_playing(Engine& e) {
 }
 
 bool title_set_up(Engine& e) {
-    e.mode_id = kTitleSetUpMode;
-    mode_status(e, "オープニング  初期化");
     e.mode_counter = 0;
-    e.mode_phase = 0;
-    e.mode_choice = 0;
+    enter_state<TitleState>(e.mode_state);
     e.title_hovered = 0;
     scene::load_title_screen(e.compositor, kMaskPath);
     e.sound.play_music(1);
@@ -74,20 +67,19 @@ bool title_set_up(Engine& e) {
 }
 
 bool title_screen(Engine& e) {
-    e.mode_id = kTitleScreenMode;
-    mode_status(e, "オープニング  実行");
+    TitleState& title = own_state<TitleState>(e.mode_state);
     const int mouse_x = e.keys.cursor_x(), mouse_y = e.keys.cursor_y();
     place_title_cursor(e, mouse_x, mouse_y);
     const bool pressed = e.confirm_held() != kNoSource;
 
     // The fade-in runs its seven frames whatever the player does.
-    if (screen_fade_in_step(e)) return true;
-    if (e.mode_phase == 0) {
+    if (screen_fade_in_step(e, title.fade)) return true;
+    if (title.fade.out_level == 0) {
         const int hovered = scene::draw_title_buttons(e.compositor, &e.display, e.screen, mouse_x,
                                                       mouse_y, pressed);
         e.title_hovered = hovered;
         if (!e.confirm_released() || hovered == 0) return true;
-        e.mode_choice = hovered;
+        title.choice = hovered;
         scene::draw_title_background(e.compositor, e.screen);
         scene::draw_title_buttons(e.compositor, nullptr, e.screen, mouse_x, mouse_y, pressed);
         e.present_screen();
@@ -100,22 +92,20 @@ bool title_screen(Engine& e) {
                 e.on_command(cmd::Exit);
                 return false;
             default:
-                start_screen_fade_out(e);
+                start_screen_fade_out(title.fade);
                 return true;
         }
     }
-    if (screen_fade_out_step(e)) return true;
+    if (screen_fade_out_step(e, title.fade)) return true;
     e.install(title_leaving);
     return false;
 }
 
 bool title_leaving(Engine& e) {
-    e.mode_id = kTitleLeavingMode;
-    mode_status(e, "オープニング  後処理");
-    switch (e.mode_choice) {
+    switch (own_state<TitleState>(e.mode_state).choice) {
         case 1:
             e.menu.enable(cmd::HideWindow, true);
-            e.menu.enable(cmd::Save, true);
+            e.allow_save(true);
             e.menu.enable(cmd::SkipRead, true);
             e.sound.stop_music();
             e.reset_game_state();

@@ -36,6 +36,14 @@ int accelerator(int key, bool ctrl, bool alt) {
             return 0;
     }
 }
+
+// The player's press stops read-text skipping and is spent doing so: it does not also
+// reach the mode as a click.
+void stop_skip_read_by_press(Engine& e) {
+    if (!e.skip_read) return;
+    e.stop_skip_read();
+    e.reset_key_edges();
+}
 }  // namespace
 
 void Engine::on_event(const InputEvent& ev) {
@@ -52,7 +60,7 @@ void Engine::on_event(const InputEvent& ev) {
             }
             // Any key stops auto-advance; the key still does what it does.
             set_auto_advance(false);
-            if (ev.vk == vk::Return || ev.vk == vk::Space) stop_skip_read();
+            if (ev.vk == vk::Return || ev.vk == vk::Space) stop_skip_read_by_press(*this);
             if (ev.vk == vk::Shift) keys.queue_click();
             // Escape closes an open backlog (on its tick), not the program.
             if ((ev.vk == vk::Escape && !backlog.open) || ev.vk == vk::F12) on_close_request();
@@ -70,7 +78,7 @@ void Engine::on_event(const InputEvent& ev) {
             keys.on_cursor(ev.x, ev.y);
             keys.on_key(ev.vk, true);
             set_auto_advance(false);
-            stop_skip_read();
+            stop_skip_read_by_press(*this);
             break;
         case InputEvent::Type::MouseWheel:
             keys.on_wheel(ev.value);
@@ -209,36 +217,33 @@ void Engine::debug_jump(int index) {
     game::dispatch_next(*this);
 }
 
-void Engine::stop_skip_read() {
-    if (!skip_read) return;
-    skip_read = false;
-    menu.check(game::cmd::SkipRead, false);
-    menu.enable(game::cmd::Save, true);
-    reset_key_edges();
+bool Engine::menu_command_allowed(int command) const {
+    if (command == game::cmd::Save || command == game::cmd::QuickSave) return may_save();
+    return menu.allowed(command);
+}
+
+void Engine::set_skip_read(bool on) {
+    if (skip_read == on) return;
+    skip_read = on;
+    menu.check(game::cmd::SkipRead, on);
+    // Saving waits while skipping runs; once it stops, saving is offered whatever the
+    // scene, as the game has always done.
+    menu.enable(game::cmd::Save, !on);
+}
+
+void Engine::set_window_hidden(bool on) {
+    window_hidden = on;
+    menu.check(game::cmd::HideWindow, on);
 }
 
 void Engine::toggle_skip_read() {
     if (window_hidden) return;
-    if (!skip_read) {
-        menu.check(game::cmd::SkipRead, true);
-        menu.enable(game::cmd::Save, false);
-        skip_read = true;
-    } else {
-        menu.check(game::cmd::SkipRead, false);
-        menu.enable(game::cmd::Save, true);
-        skip_read = false;
-    }
+    set_skip_read(!skip_read);
 }
 
 void Engine::toggle_window_hidden() {
-    if (window_hidden) {
-        window_hidden = false;
-        menu.check(game::cmd::HideWindow, false);
-        present_screen();
-    } else {
-        window_hidden = true;
-        menu.check(game::cmd::HideWindow, true);
-    }
+    set_window_hidden(!window_hidden);
+    if (!window_hidden) present_screen();
 }
 
 void Engine::set_auto_advance(bool on) {

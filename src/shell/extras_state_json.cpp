@@ -41,19 +41,23 @@ void write_extras_state_json(Engine& e, persist::JsonWriter& j) {
     for (const scene::GalleryGroup& group : g.groups)
         j.value(static_cast<int64_t>(group.pictures.size()));
     j.end_array();
+    const auto gallery = game::peek_state<game::GalleryState>(e.mode_state);
+    const auto room = game::peek_state<game::MusicRoomState>(e.mode_state);
+    const bool in_room = screen == "music_room";
     if (!screen.empty()) {
-        j.field("fade_in_level", e.mode_counter).field("fade_out_level", e.mode_phase);
-        j.field("hovered", e.mode_aux[game::kExtrasHoveredSlot]);
+        j.field("fade_in_level", e.mode_counter)
+            .field("fade_out_level", in_room ? room.fade.out_level : gallery.fade.out_level);
+        j.field("hovered", in_room ? room.hovered : gallery.hovered);
     }
-    if (screen == "gallery") j.field("page", e.mode_choice);
+    if (screen == "gallery") j.field("page", gallery.page);
     if (screen == "group") {
         j.field("group", g.group).field("picture", g.current);
         j.field("picture_seen", scene::current_picture_seen(e.compositor));
-        j.field("wipe_edge", e.mode_aux[game::kWipeEdgeSlot]);
-        j.field("wipe_backwards", e.mode_aux[game::kWipeBackwardsSlot] != 0);
+        j.field("wipe_edge", gallery.wipe_edge);
+        j.field("wipe_backwards", gallery.wipe_backwards);
     }
-    if (screen == "music_room") {
-        j.field("playing_piece", e.mode_choice);
+    if (in_room) {
+        j.field("playing_piece", room.playing_piece);
         j.field("music_playing", e.sound.music_playing());
     }
     j.end_object();

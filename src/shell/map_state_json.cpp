@@ -10,10 +10,11 @@ namespace lv::shell {
 namespace {
 // Which map mode the engine runs, if any.
 const char* map_phase(const Engine& e) {
-    if (e.current_mode == game::map_entry) return "entry";
-    if (e.current_mode == game::free_map) return "free";
-    if (e.current_mode == game::closed_map) return "closed";
-    if (e.current_mode == game::map_exit) return "exit";
+    const GameMode mode = e.current_mode();
+    if (mode == game::map_entry) return "entry";
+    if (mode == game::free_map) return "free";
+    if (mode == game::closed_map) return "closed";
+    if (mode == game::map_exit) return "exit";
     return "none";
 }
 }  // namespace
@@ -21,9 +22,10 @@ const char* map_phase(const Engine& e) {
 void write_map_state_json(Engine& e, persist::JsonWriter& j) {
     j.begin_object();
     j.field("phase", map_phase(e));
-    j.field("kind", e.mode_choice);
-    const bool on_map = e.current_mode == game::free_map || e.current_mode == game::closed_map;
-    j.field("hovered", on_map ? e.mode_aux[game::kHoveredSlot] : 0);
+    const game::MapState map = game::peek_state<game::MapState>(e.mode_state);
+    j.field("kind", map.kind);
+    const bool on_map = e.current_mode() == game::free_map || e.current_mode() == game::closed_map;
+    j.field("hovered", on_map ? map.hovered : 0);
     j.key("destinations").begin_array();
     for (const auto& d : e.map_destinations)
         j.begin_object()
@@ -37,7 +39,7 @@ void write_map_state_json(Engine& e, persist::JsonWriter& j) {
     j.end_array();
     j.key("offered").begin_array();
     const scene::MapUsable usable =
-        e.mode_choice == game::kFreeMapKind ? game::free_map_usable(e) : game::closed_map_usable(e);
+        map.kind == game::kFreeMapKind ? game::free_map_usable(e) : game::closed_map_usable(e);
     for (bool u : usable) j.value(u);
     j.end_array();
     j.field("mask_loaded", !e.compositor.mask().empty());

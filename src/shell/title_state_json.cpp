@@ -2,6 +2,7 @@
 
 #include "game/ending_modes.h"
 #include "game/engine.h"
+#include "game/title_modes.h"
 #include "persist/shift_jis.h"
 #include "scene/title_screen.h"
 
@@ -30,26 +31,29 @@ void write_title_state_json(Engine& e, persist::JsonWriter& j) {
     j.field("animation_frames", static_cast<int64_t>(p.frame_count()));
     // Mode-specific meaning of the counters, spelled out for the title and ending modes.
     switch (e.mode_id) {
-        case 52:
+        case game::kJinglePlayingMode:
             j.field("jingle_frame", e.mode_counter);
             break;
-        case 54:
-            j.field("fade_in_level", e.mode_counter).field("fade_out_level", e.mode_phase);
-            j.field("choice", e.mode_choice);
+        case game::kTitleScreenMode: {
+            const game::TitleState title = game::peek_state<game::TitleState>(e.mode_state);
+            j.field("fade_in_level", e.mode_counter).field("fade_out_level", title.fade.out_level);
+            j.field("choice", title.choice);
             break;
-        case 57: {
-            const bool fading = e.mode_choice <= 254;
+        }
+        case game::kEndingPlayingMode: {
+            const game::EndingState ending = game::peek_state<game::EndingState>(e.mode_state);
+            const bool fading = ending.fade_level <= 254;
             j.field("ending_fading", fading);
             j.field("ending_position", e.mode_counter);
             if (e.mode_counter >= 0 &&
                 static_cast<size_t>(e.mode_counter) < game::kEndingArchives.size())
                 j.field("ending_archive",
                         std::string(game::kEndingArchives[static_cast<size_t>(e.mode_counter)]));
-            if (!fading) j.field("ending_frame", e.mode_phase);
-            j.field("frame_debt_ms", e.mode_aux_real);
+            if (!fading) j.field("ending_frame", ending.frame);
+            j.field("frame_debt_ms", ending.frame_debt_ms);
             break;
         }
-        case 58:
+        case game::kAfterEndingMode:
             j.field("after_ending_level", e.mode_counter);
             break;
         default:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "authoring/image_archive_writer.h"
 #include "authoring/mask_writer.h"
 #include "game/gallery_modes.h"
@@ -170,9 +172,24 @@ std::string make_game(const std::string& name, const GameOptions& options) {
     return dir;
 }
 
+namespace {
+// The fade-out level of the screen running (the title, the gallery or the music room).
+int fade_out_level(const Engine& e) {
+    return std::visit(
+        [](const auto& s) {
+            if constexpr (requires { s.fade; })
+                return s.fade.out_level;
+            else
+                return 0;
+        },
+        e.mode_state);
+}
+}  // namespace
+
 bool ExtrasRun::tick_until_shown(uint8_t mode, int limit) {
     for (int i = 0; i < limit; ++i) {
-        if (engine_->mode_id == mode && engine_->mode_phase == 0 && engine_->mode_counter >= 256) {
+        if (engine_->mode_id == mode && fade_out_level(*engine_) == 0 &&
+            engine_->mode_counter >= 256) {
             tick();  // the screen's first frame after the fade-in
             return engine_->mode_id == mode;
         }

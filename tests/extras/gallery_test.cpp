@@ -71,7 +71,7 @@ TEST(GalleryPages, SlotsShowTheirRolePicturesAndLockedGroupsTheirLockedOne) {
     ExtrasRun run(make_game("pages", {.seen = {{"イベント", "A"}}}));
     ASSERT_TRUE(run.open_gallery());
     Engine& e = run.engine();
-    EXPECT_EQ(e.mode_choice, 0);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).page, 0);
     // Page 0 shows groups 0..4: 0 and 1 are open (row 1 matches any part), 2..4 locked.
     const int normal0[5] = {37, 42, 50, 55, 60};  // 37 + 5i normal, 40 + 5i locked
     for (int slot = 0; slot < 5; ++slot)
@@ -84,7 +84,7 @@ TEST(GalleryPages, SlotsShowTheirRolePicturesAndLockedGroupsTheirLockedOne) {
 
     // A click on tab 1 where tab 2 does not cover it: page 1, groups 6..10 (6 open).
     run.click(450, 20);
-    EXPECT_EQ(e.mode_choice, 1);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).page, 1);
     const int normal1[5] = {12, 20, 25, 30, 35};  // 12 + 5i normal, 15 + 5i locked
     for (int slot = 0; slot < 5; ++slot)
         EXPECT_EQ(run.screen_at(slot_rect(slot)), page_colour(normal1[slot])) << "slot " << slot;
@@ -92,7 +92,7 @@ TEST(GalleryPages, SlotsShowTheirRolePicturesAndLockedGroupsTheirLockedOne) {
     EXPECT_EQ(run.screen_at(610, 20), page_colour(2));
     // Left and right change the page too.
     run.key(platform::vk::Right);
-    EXPECT_EQ(e.mode_choice, 0);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).page, 0);
 }
 
 TEST(GalleryPages, ButtonsHighlightAndPressOnlyWhenUsable) {
@@ -114,7 +114,8 @@ TEST(GalleryPages, ButtonsHighlightAndPressOnlyWhenUsable) {
     for (const Case& c : cases) {
         run.move(mid_x(c.area), mid_y(c.area));
         EXPECT_EQ(run.screen_at(c.area), c.hovered) << c.what;
-        EXPECT_EQ(run.engine().mode_aux[game::kExtrasHoveredSlot], c.result) << c.what;
+        EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered, c.result)
+            << c.what;
         EXPECT_EQ(run.screen_at(kPreview), c.preview) << c.what;
         platform::InputEvent down;
         down.type = T::MouseDown;
@@ -131,9 +132,11 @@ TEST(GalleryPages, ButtonsHighlightAndPressOnlyWhenUsable) {
         EXPECT_EQ(run.engine().mode_id, game::kGalleryPagesMode) << c.what;
     }
     run.move(450, 20);
-    EXPECT_EQ(run.engine().mode_aux[game::kExtrasHoveredSlot], scene::kGalleryPageTab);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered,
+              scene::kGalleryPageTab);
     run.move(510, 20);
-    EXPECT_EQ(run.engine().mode_aux[game::kExtrasHoveredSlot], 0) << "the front tab";
+    EXPECT_EQ(game::peek_state<game::GalleryState>(run.engine().mode_state).hovered, 0)
+        << "the front tab";
 }
 
 TEST(GalleryPages, ArrowKeysSkipLockedSlotsAndEndOnTheBackButton) {
@@ -209,7 +212,7 @@ TEST(GalleryGroup, OpensWithThumbnailsAndWalksItsPictures) {
     for (const Case& c : cases) {
         run.move(mid_x(c.area), mid_y(c.area));
         EXPECT_EQ(run.screen_at(c.area), c.hovered) << c.what;
-        EXPECT_EQ(e.mode_aux[game::kExtrasHoveredSlot], c.result) << c.what;
+        EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).hovered, c.result) << c.what;
     }
     // Next moves to row 1, left and right walk with wrapping.
     run.click(mid_x(kGroupNext), mid_y(kGroupNext));
@@ -233,7 +236,7 @@ TEST(GalleryGroup, AnUnseenPictureShowsItsLockedThumbnailAndCannotBeViewed) {
     // Group 0 (rows 0 and 1): leave, rebuilt from page 0, enter group 0 and step to row 0.
     run.key(kCancel);
     ASSERT_TRUE(run.tick_until_shown(game::kGalleryPagesMode));
-    EXPECT_EQ(e.mode_choice, 0);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).page, 0);
     run.click(mid_x(slot_rect(0)), mid_y(slot_rect(0)));
     ASSERT_TRUE(run.tick_until_shown(game::kGroupViewMode));
     EXPECT_EQ(run.screen_at(kGroupPreview), kUnseenThumb);
@@ -242,7 +245,8 @@ TEST(GalleryGroup, AnUnseenPictureShowsItsLockedThumbnailAndCannotBeViewed) {
     EXPECT_EQ(run.screen_at(kGroupView), group_colour(20));
     run.click(mid_x(kGroupView), mid_y(kGroupView));
     run.click(mid_x(kGroupPreview), mid_y(kGroupPreview));
-    EXPECT_EQ(e.mode_aux[game::kWipeEdgeSlot], 0) << "no full view of an unseen picture";
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 0)
+        << "no full view of an unseen picture";
 }
 
 TEST(GalleryGroup, TheFullPictureWipesInOverTwentyTwoFramesAndOutOverTwentyThree) {
@@ -252,9 +256,9 @@ TEST(GalleryGroup, TheFullPictureWipesInOverTwentyTwoFramesAndOutOverTwentyThree
     run.click(mid_x(slot_rect(0)), mid_y(slot_rect(0)));
     ASSERT_TRUE(run.tick_until_shown(game::kGroupViewMode));
     run.click(mid_x(kGroupView), mid_y(kGroupView));
-    EXPECT_EQ(e.mode_aux[game::kWipeEdgeSlot], 32);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 32);
     int frames = 0;
-    while (e.mode_aux[game::kWipeEdgeSlot] <= 704) {
+    while (game::peek_state<game::GalleryState>(e.mode_state).wipe_edge <= 704) {
         run.tick();
         ++frames;
         if (frames == 11) {
@@ -264,15 +268,16 @@ TEST(GalleryGroup, TheFullPictureWipesInOverTwentyTwoFramesAndOutOverTwentyThree
     EXPECT_EQ(frames, 22);
     EXPECT_EQ(run.screen_at(630, 470), kFullA) << "the last edge uncovers every column";
     for (int i = 0; i < 5; ++i) run.tick();
-    EXPECT_EQ(e.mode_aux[game::kWipeEdgeSlot], 736) << "it stays until a release";
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 736)
+        << "it stays until a release";
     run.key(kCancel);
-    EXPECT_EQ(e.mode_aux[game::kWipeEdgeSlot], 672);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 672);
     frames = 1;  // the release tick drew the first frame back
-    while (e.mode_aux[game::kWipeBackwardsSlot] != 0) {
+    while (game::peek_state<game::GalleryState>(e.mode_state).wipe_backwards) {
         run.tick();
         ++frames;
     }
-    EXPECT_EQ(e.mode_aux[game::kWipeEdgeSlot], 0);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 0);
     EXPECT_EQ(frames, 23);
     EXPECT_EQ(run.screen_at(kGroupPreview), kThumbA) << "back on the group screen";
     EXPECT_EQ(e.mode_id, game::kGroupViewMode);
@@ -290,7 +295,7 @@ TEST(GalleryGroup, AMissingFullPictureShowsAnEmptyBoxAndStillWipes) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "");
     EXPECT_EQ(boxes.back().caption, "");
-    EXPECT_EQ(e.mode_aux[game::kWipeEdgeSlot], 32);
+    EXPECT_EQ(game::peek_state<game::GalleryState>(e.mode_state).wipe_edge, 32);
 }
 
 TEST(GalleryCgAll, OpensEveryGroupThatHasPictures) {

@@ -61,10 +61,10 @@ TEST(MusicRoom, APiecePlaysOnReleaseAndStaysMarked) {
     const platform::Rect five = music_item(5);
     run.move(mid_x(five), mid_y(five));
     EXPECT_EQ(run.screen_at(five), music_colour(28 + 20)) << "highlighted";
-    EXPECT_EQ(e.mode_aux[2], 6);
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).hovered, 6);
     run.click(mid_x(five), mid_y(five));
     EXPECT_EQ(e.sound.state().music_index, 5);
-    EXPECT_EQ(e.mode_choice, 5);
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).playing_piece, 5);
     run.move(2, 2);
     EXPECT_EQ(run.screen_at(five), music_colour(29 + 20)) << "the playing mark";
     EXPECT_EQ(run.screen_at(kMusicTitle), music_colour(1 + 5)) << "its title";
@@ -84,7 +84,8 @@ TEST(MusicRoom, TheBackButtonStopsTheMusicAtOnce) {
     ASSERT_TRUE(e.sound.state().music_playing);
     EXPECT_EQ(e.sound.state().music_index, 3);
     run.click(mid_x(music_item(0)), mid_y(music_item(0)));
-    EXPECT_EQ(e.mode_phase, 42) << "fading out";
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).fade.out_level, 42)
+        << "fading out";
     EXPECT_FALSE(e.sound.state().music_playing);
     EXPECT_TRUE(run.tick_until_shown(game::kTitleScreenMode));
 }
@@ -95,7 +96,7 @@ TEST(MusicRoom, TheCancelInputStopsTheMusicAtTheEndOfTheFade) {
     ASSERT_TRUE(run.open_music_room());
     run.click(mid_x(music_item(3)), mid_y(music_item(3)));
     run.key(kCancel);
-    EXPECT_EQ(e.mode_phase, 42);
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).fade.out_level, 42);
     EXPECT_EQ(e.sound.state().music_index, 3);
     EXPECT_TRUE(e.sound.state().music_playing) << "the piece plays on during the fade";
     int frames = 0;
@@ -114,8 +115,8 @@ TEST(MusicRoomBadInput, WithoutItsPicturesOnlyTheCancelInputLeaves) {
     ASSERT_TRUE(run.open_music_room());
     run.click(mid_x(music_item(0)), mid_y(music_item(0)));
     run.click(mid_x(music_item(4)), mid_y(music_item(4)));
-    EXPECT_EQ(e.mode_phase, 0);
-    EXPECT_EQ(e.mode_choice, 0);
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).fade.out_level, 0);
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).playing_piece, 0);
     run.key(kCancel);
     EXPECT_TRUE(run.tick_until_shown(game::kTitleScreenMode));
 }

@@ -292,7 +292,7 @@ TEST(Backlog, ClickOnAVoicedEntryPlaysItsVoiceAgain) {
 int ticks_until_next(ComfortRun& run) {
     for (int n = 1; n <= 600; ++n) {
         run.tick();
-        if (run.engine().current_mode != lv::game::click_wait) return n;
+        if (run.engine().current_mode() != lv::game::click_wait) return n;
     }
     return -1;
 }

@@ -213,9 +213,9 @@ TEST(Dispatcher, RecordsReadPositionsAndStopsSkippingInUnreadText) {
         run.engine.script.jump_to_label(0);
         game::reset_interpreter(run.engine);
         if (extra_unread) run.engine.read_map.assign({{0, 6}});
-        run.engine.skip_read = true;
-        run.engine.menu.check(game::cmd::SkipRead, true);
-        run.engine.menu.enable(game::cmd::Save, false);
+        run.engine.set_skip_read(true);
+        EXPECT_TRUE(run.engine.menu.checked(game::cmd::SkipRead));
+        EXPECT_FALSE(run.engine.menu.allowed(game::cmd::Save));
         game::dispatch_next(run.engine);
         run.tick();
     };
@@ -236,7 +236,7 @@ TEST(Dispatcher, APressSeenByTheDispatcherStopsSkipping) {
         persist::DebugSettings all_read;
         all_read.text_skip = true;
         ScriptRun run("label 0\nNOP\nEND\n", all_read);
-        run.engine.skip_read = true;
+        run.engine.set_skip_read(true);
         run.engine.keys.on_key(key, true);
         run.tick();
         EXPECT_FALSE(run.engine.skip_read) << key;
@@ -248,7 +248,7 @@ TEST(Dispatcher, TextSkipCountsEverythingReadAndKeepsTheRecord) {
     persist::DebugSettings all_read;
     all_read.text_skip = true;
     ScriptRun run("label 0\nPUSH 1\nEND\n", all_read);
-    run.engine.skip_read = true;
+    run.engine.set_skip_read(true);
     run.tick();
     EXPECT_TRUE(run.engine.read_map.entries().empty());
     EXPECT_TRUE(run.engine.line_read);
@@ -277,7 +277,7 @@ TEST(Dispatcher, DebugTextsAreWrittenInShiftJisOnlyWhileTheDebugWindowIsOn) {
         run.engine.settings.auto_save_on = 0;
         // A GOTO to label 0 would loop: stop it after the first pass.
         if (std::string(c.source).find("GOTO") != std::string::npos) {
-            run.engine.current_mode(run.engine);
+            run.engine.run_mode();
         } else {
             run.tick();
         }

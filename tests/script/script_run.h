@@ -10,6 +10,7 @@
 #include "authoring/scenario_assembler.h"
 #include "game/dispatcher.h"
 #include "game/engine.h"
+#include "game/mode_table.h"
 #include "platform/headless/headless_platform.h"
 
 namespace lv::script::test {
@@ -34,7 +35,7 @@ class ScriptRun {
 
     std::vector<int32_t> stack() const { return engine.value_stack.items(); }
     ScriptPosition position() const { return engine.script.position_pair(); }
-    bool stopped() const { return engine.current_mode == game::instruction_table()[op::End]; }
+    bool stopped() const { return engine.current_mode() == game::instruction_mode(op::End).run; }
     std::vector<std::string> boxes() const {
         std::vector<std::string> texts;
         for (const auto& b : platform.message_boxes()) texts.push_back(b.text);

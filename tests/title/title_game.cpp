@@ -125,7 +125,8 @@ platform::InputEvent mouse_event(platform::InputEvent::Type type, int x, int y) 
 
 bool TitleRun::tick_until_menu(int limit) {
     for (int i = 0; i < limit; ++i) {
-        if (engine_->mode_id == game::kTitleScreenMode && engine_->mode_phase == 0 &&
+        if (engine_->mode_id == game::kTitleScreenMode &&
+            game::peek_state<game::TitleState>(engine_->mode_state).fade.out_level == 0 &&
             engine_->mode_counter >= 256)
             return true;
         tick();

@@ -9,6 +9,7 @@
 #include "game/ending_modes.h"
 #include "persist/system_data.h"
 #include "scene/title_screen.h"
+#include "script/instruction_set.h"
 #include "support/game_folder.h"
 #include "support/sjis.h"
 #include "title_game.h"
@@ -71,7 +72,7 @@ TEST(Jingle, PlaysEachFrameForItsOwnTimeThenFadesTheTitleInOverSevenFrames) {
             run.tick();
         EXPECT_EQ(e.mode_id, game::kTitleScreenMode) << "fade frame " << f;
         EXPECT_EQ(e.mode_counter, levels[f] + 42) << "fade frame " << f;
-        EXPECT_EQ(e.mode_phase, 0);
+        EXPECT_EQ(game::peek_state<game::TitleState>(e.mode_state).fade.out_level, 0);
     }
     // The left-to-right mask: at level 252 everything but the last columns is the title.
     EXPECT_EQ(run.screen_at(5, 5), kBackground);
@@ -80,7 +81,8 @@ TEST(Jingle, PlaysEachFrameForItsOwnTimeThenFadesTheTitleInOverSevenFrames) {
     EXPECT_FALSE(e.sound.state().se_playing);
 
     run.tick({mouse_event(T::MouseMove, button_x(3), button_y(3))});
-    EXPECT_EQ(e.mode_choice, 0) << "the click during the fade was not kept";
+    EXPECT_EQ(game::peek_state<game::TitleState>(e.mode_state).choice, 0)
+        << "the click during the fade was not kept";
     EXPECT_EQ(e.title_hovered, 3);
     EXPECT_EQ(run.screen_at(button_x(3), button_y(3)), kHighlighted);
     EXPECT_EQ(run.screen_at(button_x(1), button_y(1)), kNormal);
@@ -134,6 +136,35 @@ TEST(Title, ArrowKeysMoveTheCursorOverTheButtons) {
     EXPECT_EQ(e.title_hovered, 5);
 }
 
+// Read-text skipping runs into the script's ending call: skipping ends there, and the
+// menu's check mark goes with it.
+TEST(Ending, ReadTextSkippingEndsThereWithItsCheckMark) {
+    TitleRun run(make_game("ending-skip", R"(
+label 0
+    TEXT "はじまり"
+    CLICK_WAIT
+    SYSTEM_CALL "2", "3"
+    END
+)"));
+    Engine& e = run.engine();
+    e.debug.text_skip = true;  // every line counts as read, so skipping passes the wait
+    ASSERT_TRUE(run.tick_until_menu());
+    run.click(button_x(1), button_y(1));
+    for (int i = 0; i < 40 && e.mode_id != script::op::ClickWait; ++i) run.tick();
+    ASSERT_EQ(e.mode_id, script::op::ClickWait);
+    e.on_command(cmd::SkipRead);
+    ASSERT_TRUE(e.skip_read);
+    ASSERT_TRUE(e.menu.checked(cmd::SkipRead));
+
+    run.tick();
+    EXPECT_EQ(e.mode_id, game::kEndingPlayingMode);
+    EXPECT_FALSE(e.skip_read);
+    EXPECT_FALSE(e.menu.checked(cmd::SkipRead));
+    EXPECT_FALSE(e.menu.allowed(cmd::SkipRead));
+    EXPECT_FALSE(e.may_save());
+    EXPECT_FALSE(e.menu.allowed(cmd::QuickSave));
+}
+
 class EndingRun : public ::testing::Test {
   protected:
     // A title waiting for input, then the script's ending call with music 3.
@@ -150,7 +181,7 @@ class EndingRun : public ::testing::Test {
             run_->tick();
             EXPECT_EQ(e.mode_id, game::kEndingPlayingMode);
         }
-        EXPECT_GT(e.mode_choice, 255);
+        EXPECT_GT(game::peek_state<game::EndingState>(e.mode_state).fade_level, 255);
         EXPECT_EQ(e.sound.state().music_index, 3) << "the ending music starts after the fade";
     }
     std::unique_ptr<TitleRun> run_;
@@ -163,7 +194,7 @@ TEST_F(EndingRun, CannotBeSkippedTheFirstTimeAndLeadsBackToTheJingle) {
     fade();
     run_->tick();
     EXPECT_EQ(run_->screen_at(10, 10), 0xFF00FF00u);
-    EXPECT_EQ(e.mode_phase, 1);
+    EXPECT_EQ(game::peek_state<game::EndingState>(e.mode_state).frame, 1);
     run_->click(10, 10);  // ignored: the ending has never been seen
     EXPECT_EQ(e.mode_id, game::kEndingPlayingMode);
     // 00 ended on its third frame (time 0) and 01 started in that same tick.
@@ -178,7 +209,7 @@ TEST_F(EndingRun, CannotBeSkippedTheFirstTimeAndLeadsBackToTheJingle) {
 
     // The picture fades to black in steps of 15.
     int ticks = 0;
-    while (e.current_mode == game::after_ending && ticks < 40) {
+    while (e.current_mode() == game::after_ending && ticks < 40) {
         run_->tick();
         ++ticks;
     }
@@ -198,10 +229,10 @@ TEST_F(EndingRun, OneClickEndsItOnceSeen) {
     fade();
     run_->tick();
     run_->tick({mouse_event(T::MouseDown, 10, 10)});
-    EXPECT_EQ(e.current_mode, game::after_ending);
+    EXPECT_EQ(e.current_mode(), game::after_ending);
     EXPECT_EQ(e.mode_id, game::kAfterEndingMode) << "the fade follows in the same tick";
     EXPECT_EQ(e.mode_counter, 15);
-    EXPECT_EQ(e.mode_phase, 0);
+    EXPECT_EQ(game::peek_state<game::EndingState>(e.mode_state).frame, 0);
 }
 
 TEST_F(EndingRun, FramesLongerThan100MsSpreadOverTicksWithoutRedrawing) {
@@ -210,7 +241,7 @@ TEST_F(EndingRun, FramesLongerThan100MsSpreadOverTicksWithoutRedrawing) {
     fade();
     struct Step {
         bool drawn;
-        int frame_after;   // mode_phase after the tick
+        int frame_after;   // the frame after the tick
         double debt;       // milliseconds still owed
         uint64_t wait_us;  // the tick's length on the virtual clock
     };
@@ -221,8 +252,8 @@ TEST_F(EndingRun, FramesLongerThan100MsSpreadOverTicksWithoutRedrawing) {
         const uint64_t before = run_->platform().now_us();
         e.screen.fill(1, 2, 3, 255);
         run_->tick();
-        EXPECT_EQ(e.mode_phase, s.frame_after);
-        EXPECT_DOUBLE_EQ(e.mode_aux_real, s.debt);
+        EXPECT_EQ(game::peek_state<game::EndingState>(e.mode_state).frame, s.frame_after);
+        EXPECT_DOUBLE_EQ(game::peek_state<game::EndingState>(e.mode_state).frame_debt_ms, s.debt);
         EXPECT_NEAR(static_cast<double>(run_->platform().now_us() - before),
                     static_cast<double>(s.wait_us), 2.0);
         EXPECT_EQ(run_->screen_at(10, 10) != 0xFF010203u, s.drawn);
@@ -250,7 +281,7 @@ TEST_F(EndingRun, ReturningToTheTitleDuringTheEndingMarksItSeen) {
     run_->tick();
     e.on_command(cmd::ReturnToTitle);
     EXPECT_EQ(e.ending_seen, 1);
-    EXPECT_EQ(e.current_mode, game::jingle_set_up);
+    EXPECT_EQ(e.current_mode(), game::jingle_set_up);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/instruction_handlers.h"
 #include "game/load_modes.h"
 #include "game/map_modes.h"
+#include "game/presentation_ops.h"
 #include "game/story_modes.h"
 #include "game/title_modes.h"
 #include "script/instruction_set.h"
@@ -97,9 +98,12 @@ TEST(ModeTable, EachSavedNumberResumesItsOwnWay) {
         const ModeRow* row = resume_mode(static_cast<uint8_t>(c.id));
         ASSERT_NE(row, nullptr) << c.id;
         EXPECT_EQ(row->on_load, c.on_load) << c.id;
-        if (c.resumed) EXPECT_EQ(row->resume_with ? row->resume_with : row->run, c.resumed) << c.id;
+        if (c.resumed) {
+            EXPECT_EQ(row->resume_with ? row->resume_with : row->run, c.resumed) << c.id;
+        }
     }
-    for (int id : {41, 43, 48, 49, kTitleScreenMode, kEndingPlayingMode, kGroupViewMode})
+    for (int id :
+         {41, 43, 48, 49, int{kTitleScreenMode}, int{kEndingPlayingMode}, int{kGroupViewMode}})
         EXPECT_EQ(resume_mode(static_cast<uint8_t>(id)), nullptr) << id;
 }
 

@@ -142,7 +142,7 @@ TEST(ScriptState, DumpsPositionStacksFlagsAndStatus) {
     run.engine.flags.set_persistent(1999, -1);
     run.tick();
     persist::JsonWriter j;
-    write_script_state_json(run.engine, j);
+    shell::write_script_state_json(run.engine, j);
     EXPECT_EQ(j.str(),
               "{\"position\":{\"label\":8,\"offset\":15},\"execute_flag\":true,"
               "\"value_stack\":[4],\"call_stack\":[{\"label\":3,\"offset\":20}],"

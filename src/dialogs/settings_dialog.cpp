@@ -211,7 +211,7 @@ void SettingsDialog::repaint_preview() {
     ControlView* preview = find(id::kPreview);
     if (!preview) return;
     preview->pixels = hooks_.font.draw_preview(std::string(persist::text_of(working_.font_face)),
-                                          working_.antialias_level, working_.drop_shadow == 1);
+                                               working_.antialias_level, working_.drop_shadow == 1);
     preview->pixels.resize(static_cast<size_t>(kPreviewWidth) * kPreviewHeight, 0xFF000000u);
 }
 
@@ -303,9 +303,10 @@ void SettingsDialog::sound_changed(int control) {
             find(p.spin)->value = p.percent ? mixer_percent(v) : v;
         }
     }
-    hooks_.sound.set_mixer_volumes(value_of(id::kSpeaker), value_of(id::kWave), value_of(id::kMidi));
+    hooks_.sound.set_mixer_volumes(value_of(id::kSpeaker), value_of(id::kWave),
+                                   value_of(id::kMidi));
     hooks_.sound.set_channel_volumes(value_of(id::kVoice) - kDecibelOffset,
-                               value_of(id::kSe) - kDecibelOffset);
+                                     value_of(id::kSe) - kDecibelOffset);
 }
 
 // --- save and load page ------------------------------------------------------------

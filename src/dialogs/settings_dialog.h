@@ -75,7 +75,7 @@ inline constexpr int kNoMusic = 1058;
 inline constexpr int kKeepWindowMode = 1060;
 // Pad page: a radio button and the edit showing its button, per game function.
 inline constexpr int kPadDisable = 1304;  // the game's 1001, which still names it here
-inline constexpr int kPadList = 1115;  // the attached pads, by name
+inline constexpr int kPadList = 1115;     // the attached pads, by name
 inline constexpr int kPadRadios[8] = {1099, 1101, 1102, 1103, 1106, 1100, 1104, 1105};
 inline constexpr int kPadEdits[8] = {1107, 1108, 1110, 1111, 1114, 1109, 1112, 1113};
 // Comfort page (numbers of our own, clear of the game's resources, as are all from 1201).

@@ -1,10 +1,9 @@
 // The settings command: the settings dialog with its hooks into the engine's fonts (and
 // the preview), its sound (mixer lines, voice and effect channels) and its pads.
-#include "dialogs/settings_dialog.h"
-
 #include <string>
 #include <vector>
 
+#include "dialogs/settings_dialog.h"
 #include "game/engine.h"
 #include "persist/shift_jis.h"
 #include "text/font_list.h"

@@ -1,6 +1,5 @@
 // The version command of the help menu: the dialog with hooks into the display and the browser.
 #include "dialogs/version_dialog.h"
-
 #include "game/engine.h"
 
 #ifndef LV_HOME_PAGE

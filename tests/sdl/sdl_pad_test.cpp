@@ -62,19 +62,20 @@ TEST(SdlPad, AVirtualJoystickIsAPadOfTheGame) {
     persist::Settings live, saved;
     live.pad_enabled = 1;
     dialogs::SettingsHooks h;
-    h.select_samples = h.restore_entries = h.stop_samples = [] {};
-    h.recreate_fonts = h.restore_mixer_volumes = h.apply_music_setting = [] {};
-    h.set_channel_volumes = [](int32_t, int32_t) {};
-    h.set_mixer_volumes = [](int32_t, int32_t, int32_t) {};
-    h.play_voice_sample = h.play_se_sample = [] {};
-    h.set_text_shadow = [](bool) {};
-    h.list_fonts = [] { return std::vector<std::string>{}; };
-    h.installed_face = [](const std::string&) { return std::string(); };
-    h.draw_preview = [](const std::string&, int, bool) {
+    h.sound.select_samples = h.sound.restore_entries = h.sound.stop_samples = [] {};
+    h.sound.restore_mixer_volumes = h.sound.apply_music_setting = [] {};
+    h.font.recreate = [] {};
+    h.sound.set_channel_volumes = [](int32_t, int32_t) {};
+    h.sound.set_mixer_volumes = [](int32_t, int32_t, int32_t) {};
+    h.sound.play_voice_sample = h.sound.play_se_sample = [] {};
+    h.font.set_shadow = [](bool) {};
+    h.font.list = [] { return std::vector<std::string>{}; };
+    h.font.installed_face = [](const std::string&) { return std::string(); };
+    h.font.draw_preview = [](const std::string&, int, bool) {
         return std::vector<uint32_t>(dialogs::kPreviewWidth * dialogs::kPreviewHeight);
     };
     h.to_utf8 = h.to_sjis = [](const std::string& s) { return s; };
-    h.list_pads = [&] {
+    h.pad.list = [&] {
         std::vector<std::string> names;
         for (const PadInfo& pad : p->pads()) names.push_back(pad.name);
         return names;

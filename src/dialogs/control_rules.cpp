@@ -84,6 +84,13 @@ ControlView* apply_change(DialogView& view, int number, Notification what, int v
             return change_value(view, *c, value, text);
         case Notification::Pressed:
             return c->kind == ControlKind::Button ? c : nullptr;
+        case Notification::Selected:
+        case Notification::DoubleClicked:
+            if (c->kind != ControlKind::List || value < 0 ||
+                value >= static_cast<int>(c->items.size()))
+                return nullptr;
+            c->value = value;
+            return c;
         default:
             return nullptr;
     }

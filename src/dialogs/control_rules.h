@@ -2,7 +2,8 @@
 // What the common controls do with a change, the same in every dialog: a check box holds 0
 // or 1, a trackbar or up-down stays within its range and moves its buddy edit, an edit
 // moves its buddy up-down, a combo takes only an entry it has (by number or by its text),
-// choosing a radio button clears the others of its group, and a button is pressed. A
+// choosing a radio button clears the others of its group, a list selects only an entry it
+// has, and a button is pressed. A
 // disabled control, or one not on the page shown, takes nothing. A dialog applies these
 // first and keeps only what its own controls mean.
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/control_rules.h"
 #include "persist/shift_jis.h"
 
 namespace lv::dialogs {
@@ -135,26 +136,22 @@ void SaveLoadDialog::double_click(int slot) {
 void SaveLoadDialog::notify(int id, Notification what, int value, const std::string& text) {
     if (result_) return;
     switch (id) {
-        case kIdSlotList:
-            if (value < 0 || value >= kSlotCount) return;
-            if (what == Notification::DoubleClicked)
-                double_click(value);
-            else
-                select(value);
-            break;
-        case kIdComment:
-            if (kind_ == Kind::Save && what == Notification::Changed)
-                control(kIdComment).text = text;
-            break;
         case platform::kIdOk:
             ok();
-            break;
+            return;
         case platform::kIdCancel:
             result_ = platform::kIdCancel;
-            break;
+            return;
         default:
             break;
     }
+    // The comment takes what is typed (it is disabled in the load dialog); the list is ours.
+    const ControlView* c = apply_change(view_, id, what, value, text);
+    if (!c || c->id != kIdSlotList) return;
+    if (what == Notification::DoubleClicked)
+        double_click(value);
+    else
+        select(value);
 }
 
 }  // namespace lv::dialogs

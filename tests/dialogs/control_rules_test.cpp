@@ -17,7 +17,7 @@ using platform::Notification;
 
 constexpr int kCheck = 10, kSlider = 11, kSpin = 12, kEdit = 13, kCombo = 14, kRadioA = 15,
               kRadioB = 16, kOtherRadio = 17, kButton = 18, kDisabled = 19, kSigned = 20,
-              kSignedEdit = 21, kOwnNumber = 30, kShadowed = 31;
+              kSignedEdit = 21, kOwnNumber = 30, kShadowed = 31, kList = 32;
 // The game's number of kOwnNumber.
 constexpr int kGameNumber = 1001;
 
@@ -59,6 +59,9 @@ DialogView sample_page() {
     add(kOwnNumber, ControlKind::Button).game_number = kGameNumber;
     // Carries a game's number that is also another control's id: the id wins.
     add(kShadowed, ControlKind::Button).game_number = kButton;
+    ControlView& list = add(kList, ControlKind::List);
+    list.items = {"a", "b", "c"};
+    list.value = -1;
     return v;
 }
 
@@ -104,11 +107,16 @@ TEST(ControlRules, EachKindTakesOnlyWhatItCanHold) {
         {"a check box is not pressed", kCheck, Notification::Pressed, 0, "", 0, kCheck, 0, ""},
         {"a disabled control takes nothing", kDisabled, Notification::Changed, 4, "", 0, kDisabled,
          0, ""},
+        {"list entry selected", kList, Notification::Selected, 2, "", kList, kList, 2, ""},
+        {"list entry double-clicked", kList, Notification::DoubleClicked, 0, "", kList, kList, 0,
+         ""},
+        {"list entry it lacks", kList, Notification::Selected, 3, "", 0, kList, -1, ""},
+        {"a list is not set", kList, Notification::Changed, 1, "", 0, kList, -1, ""},
         {"no such control", 999, Notification::Changed, 1, "", 0, kCheck, 0, ""},
-        {"the game's number names a control", kGameNumber, Notification::Pressed, 0, "",
-         kOwnNumber, kOwnNumber, 0, ""},
-        {"an id before a game's number", kButton, Notification::Pressed, 0, "", kButton, kButton,
-         0, ""},
+        {"the game's number names a control", kGameNumber, Notification::Pressed, 0, "", kOwnNumber,
+         kOwnNumber, 0, ""},
+        {"an id before a game's number", kButton, Notification::Pressed, 0, "", kButton, kButton, 0,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.settings.auto_save_on = 0;
     // Jumps back into earlier labels can loop for ever: a bounded number of steps.
     lv::game::dispatch_next(engine);
-    for (int step = 0; step < 10000 && engine.current_mode; ++step)
-        if (engine.current_mode(engine)) break;
+    for (int step = 0; step < 10000 && engine.current_mode(); ++step)
+        if (engine.run_mode()) break;
     for (const auto& label : engine.script.labels())
         engine.script.jump_to_position(label.label, label.offset);
     return 0;

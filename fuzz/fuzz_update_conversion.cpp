@@ -1,5 +1,6 @@
 // What the updater reads from the player's disk: any sys_.dat bytes are left alone,
-// refused with a reason or converted into a file the runtime reads as valid; any install
+// replaced with the defaults (with a reason) or converted into a file the runtime reads as
+// valid; any install
 // record text gives a folder or nothing, never more than it holds.
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     inputs.system_volumes = [&] { return system; };
     const updater::Conversion c = updater::plan_conversion({data, size}, inputs);
     switch (c.kind) {
-        case updater::Conversion::Kind::Refused:
+        case updater::Conversion::Kind::Replace: {
+            // A damaged file: a reason, and a new file with the defaults.
             if (c.error.empty()) std::abort();
+            persist::SystemData read;
+            if (!persist::parse_system_data(c.bytes, system, read)) std::abort();
+            if (read.settings != persist::default_settings(system)) std::abort();
             break;
+        }
         case updater::Conversion::Kind::Convert: {
             persist::SystemData read;
             if (!persist::parse_system_data(c.bytes, system, read)) std::abort();

@@ -44,6 +44,34 @@ bool skip_names(persist::ByteReader& in) {
     return true;
 }
 
+persist::MixerVolumes system_volumes(const ConversionInputs& inputs) {
+    return inputs.system_volumes ? inputs.system_volumes() : persist::MixerVolumes{};
+}
+
+// The runtime's defaults over what the game's own reader makes of the damaged persistent
+// data: it keeps every field and every list entry that is whole and stops at the first
+// that is not, as it does with a sys_.dat of its own that ends early.
+Conversion replace_damaged(std::string why, std::span<const uint8_t> rest,
+                           const ConversionInputs& inputs) {
+    const persist::MixerVolumes volumes = system_volumes(inputs);
+    persist::ByteWriter current;
+    persist::put_identity_field(current, persist::kTitleField);
+    persist::put_identity_field(current, persist::kSystemDataVersionField);
+    const persist::SettingsBlock defaults =
+        persist::serialize_settings(persist::default_settings(volumes));
+    current.put_bytes(defaults.data(), defaults.size());
+    current.put_bytes(rest);
+    persist::SystemData data;
+    persist::parse_system_data(current.take(), volumes, data);
+    data.settings = persist::default_settings(volumes);
+
+    Conversion c;
+    c.kind = Conversion::Kind::Replace;
+    c.error = std::move(why);
+    c.bytes = persist::serialize_system_data(data, data.settings.windowed);
+    return c;
+}
+
 }  // namespace
 
 persist::SettingsBlock convert_keeping_settings(OldBlock old) {
@@ -94,23 +122,19 @@ Conversion plan_conversion(std::span<const uint8_t> file, const ConversionInputs
         c.kind = Conversion::Kind::Current;
         return c;
     }
-    c.kind = Conversion::Kind::Refused;
     if (file.size() < kOldSettingsBlockSize) {
-        c.error = "sys_.dat is " + std::to_string(file.size()) +
-                  " bytes long, shorter than the old settings block";
-        return c;
+        return replace_damaged("sys_.dat is " + std::to_string(file.size()) +
+                                   " bytes long, shorter than the old settings block",
+                               {}, inputs);
     }
     const auto rest = file.subspan(kOldSettingsBlockSize);
-    if (!persistent_data_complete(rest)) {
-        c.error = "the persistent data in sys_.dat is damaged";
-        return c;
-    }
+    if (!persistent_data_complete(rest))
+        return replace_damaged("the persistent data in sys_.dat is damaged", rest, inputs);
     const OldBlock old(file.data(), kOldSettingsBlockSize);
     c.kept_settings = inputs.installed_faces && font_installed(old, inputs.installed_faces());
-    const persist::SettingsBlock block =
-        c.kept_settings ? convert_keeping_settings(old)
-                        : convert_with_defaults(inputs.system_volumes ? inputs.system_volumes()
-                                                                      : persist::MixerVolumes{});
+    const persist::SettingsBlock block = c.kept_settings
+                                             ? convert_keeping_settings(old)
+                                             : convert_with_defaults(system_volumes(inputs));
     persist::ByteWriter out;
     persist::put_identity_field(out, persist::kTitleField);
     persist::put_identity_field(out, persist::kSystemDataVersionField);

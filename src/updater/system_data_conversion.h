@@ -39,7 +39,9 @@ struct Conversion {
         Missing,  // no file, or an empty one: nothing to convert
         Current,  // already in the current layout: left as it is
         Convert,  // `bytes` is the new file
-        Refused,  // damaged: `error` says why, nothing may be written
+        // Damaged: `error` says why; `bytes` is a new file with the default settings and
+        // whatever of the persistent data could be read. The old bytes must be kept aside.
+        Replace,
     };
     Kind kind = Kind::Missing;
     bool kept_settings = false;  // the player's settings were kept (their font is installed)

@@ -14,8 +14,11 @@ inline constexpr std::string_view kProgramMissing =
     "ファイルが存在していないようです\n続行しますか？";
 inline constexpr std::string_view kFailed = "Lanterne ぷらす Voiceのアップデートに失敗しました";
 inline constexpr std::string_view kFinished = "Lanterne ぷらす Voiceのアップデートが終了しました";
-// Our own: the old system data cannot be converted, so nothing was installed.
-inline constexpr std::string_view kSystemDataDamaged =
-    "sys_.datが壊れているため、アップデートを中止しました\nファイルは変更されていません";
+// Our own, after kFinished: the old system data could not be read, so it was written anew
+// with the default settings and what of the player's records could be read.
+inline constexpr std::string_view kSystemDataReset =
+    "sys_.datが壊れていたため、設定を初期値に戻しました";
+// Followed by the path that keeps the old bytes.
+inline constexpr std::string_view kSystemDataKept = "元のファイルは次の名前で残してあります:\n";
 
 }  // namespace lv::updater::text

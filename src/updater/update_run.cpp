@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "persist/file_contents.h"
 #include "persist/file_handle.h"
@@ -102,8 +104,8 @@ int Run::operator()() {
         return kNotUpdated;
     program.close_if_open();
 
-    // Checked before anything is copied: a sys_.dat that cannot be converted stops the
-    // update while the installation is still whole.
+    // Planned before anything is copied: a sys_.dat that cannot be read is replaced with
+    // the defaults, its bytes kept under a name of their own first.
     const auto saves = save_folder(*folder, reason);
     if (!saves) return refuse(text::kFailed, reason);
     const std::string system_data = saves->path(persist::kSystemDataFileName);
@@ -111,8 +113,13 @@ int Run::operator()() {
     const Conversion conversion = plan_conversion(
         old_bytes ? std::span<const uint8_t>(*old_bytes) : std::span<const uint8_t>(),
         options_.conversion);
-    if (conversion.kind == Conversion::Kind::Refused)
-        return refuse(text::kSystemDataDamaged, conversion.error);
+    std::optional<std::string> kept;
+    if (conversion.kind == Conversion::Kind::Replace) {
+        kept = persist::keep_aside(system_data, ".unreadable");
+        // Never written over without its bytes kept.
+        if (!kept)
+            return refuse(text::kFailed, "the damaged " + system_data + " could not be kept aside");
+    }
 
     StagedReplacement replacement;
     for (std::string_view file : kUpdateFiles) {
@@ -123,8 +130,20 @@ int Run::operator()() {
     if (conversion.kind == Conversion::Kind::Convert &&
         !replacement.stage_bytes(system_data, conversion.bytes, saves->path(kSystemDataBackup)))
         return refuse(text::kFailed, replacement.error());
+    if (conversion.kind == Conversion::Kind::Replace &&
+        !replacement.stage_bytes(system_data, conversion.bytes))
+        return refuse(text::kFailed, replacement.error());
     if (!replacement.commit()) return refuse(text::kFailed, replacement.error());
 
+    if (conversion.kind == Conversion::Kind::Replace) {
+        std::fprintf(stderr, "updater: %s; written anew with the default settings%s%s\n",
+                     conversion.error.c_str(), kept ? ", the old bytes are kept in " : "",
+                     kept ? kept->c_str() : "");
+        show(std::string(text::kFinished) + "\n\n" + std::string(text::kSystemDataReset) +
+                 (kept ? "\n" + std::string(text::kSystemDataKept) + *kept : std::string()),
+             MessageBoxKind::Ok);
+        return kUpdated;
+    }
     show(text::kFinished, MessageBoxKind::Ok);
     return kUpdated;
 }

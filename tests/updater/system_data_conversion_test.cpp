@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "old_system_data.h"
 #include "persist/file_identity.h"
@@ -127,38 +128,58 @@ TEST(SystemDataConversion, ACurrentFileIsLeftAsItIs) {
     EXPECT_EQ(plan_conversion({}, watch).kind, Conversion::Kind::Missing);
 }
 
-TEST(SystemDataConversion, DamagedFilesAreRefused) {
+TEST(SystemDataConversion, DamagedFilesAreReplacedWithTheDefaultsAndWhatCouldBeRead) {
     const auto old = test::player_block("IPAGothic");
-    const auto rest = test::persistent_data({});
+    const auto rest = test::persistent_data({{10, 123}, {1999, -3}});
     auto file = test::old_system_data(old, rest);
+    const persist::MixerVolumes volumes{11, 22, 33, 44};
+    const persist::Settings defaults = persist::default_settings(volumes);
 
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
+        // Flag 10 and the entries of the read-text record as the new file holds them;
+        // nullopt where the damage leaves them to the reader's judgement.
+        std::optional<int32_t> flag10;
+        std::optional<size_t> read_texts;
     };
     std::vector<Case> cases;
     cases.push_back(
-        {"shorter than the block", std::vector<uint8_t>(file.begin(), file.begin() + 607)});
-    cases.push_back({"block only", std::vector<uint8_t>(file.begin(), file.begin() + 608)});
-    cases.push_back({"flags cut", std::vector<uint8_t>(file.begin(), file.begin() + 608 + 7999)});
-    cases.push_back({"no ending flag", std::vector<uint8_t>(file.begin(), file.end() - 1)});
+        {"shorter than the block", std::vector<uint8_t>(file.begin(), file.begin() + 607), 0, 0});
+    cases.push_back({"block only", std::vector<uint8_t>(file.begin(), file.begin() + 608), 0, 0});
+    // The flags that stand whole before the cut are kept.
+    cases.push_back(
+        {"flags cut", std::vector<uint8_t>(file.begin(), file.begin() + 608 + 7999), 123, 0});
+    cases.push_back({"no ending flag", std::vector<uint8_t>(file.begin(), file.end() - 1), 123, 2});
     auto huge_count = file;
     put32(&huge_count[608 + 8000], 0x10000000);
-    cases.push_back({"read-text count beyond the data", huge_count});
+    cases.push_back({"read-text count beyond the data", huge_count, 123, std::nullopt});
     auto long_name = file;
     put32(&long_name[608 + 8000 + 4 + 16 + 4], 5000);
-    cases.push_back({"picture name beyond the data", long_name});
+    cases.push_back({"picture name beyond the data", long_name, 123, 2});
     // A current header with a wrong version is an old file that does not parse.
     auto wrong_version = persist::serialize_system_data(persist::SystemData{}, 1);
     wrong_version[24] = '1';
     wrong_version.resize(700);
-    cases.push_back({"save-file version", wrong_version});
+    cases.push_back({"save-file version", wrong_version, std::nullopt, std::nullopt});
 
     for (const Case& c : cases) {
-        const Conversion r = plan_conversion(c.bytes, inputs({"IPAGothic"}, {}));
-        EXPECT_EQ(r.kind, Conversion::Kind::Refused) << c.what;
+        const Conversion r = plan_conversion(c.bytes, inputs({"IPAGothic"}, volumes));
+        ASSERT_EQ(r.kind, Conversion::Kind::Replace) << c.what;
         EXPECT_FALSE(r.error.empty()) << c.what;
-        EXPECT_TRUE(r.bytes.empty()) << c.what;
+        EXPECT_FALSE(r.kept_settings) << c.what;
+        // What the runtime reads from the new file: its defaults, and the records that
+        // survived.
+        persist::SystemData read;
+        ASSERT_TRUE(persist::parse_system_data(r.bytes, volumes, read)) << c.what;
+        EXPECT_EQ(read.settings, defaults) << c.what;
+        if (c.flag10) {
+            EXPECT_EQ(read.persistent_flags[10], *c.flag10) << c.what;
+        }
+        if (c.read_texts) {
+            EXPECT_EQ(read.read_map.size(), *c.read_texts) << c.what;
+        }
+        EXPECT_EQ(read.ending_seen, 0) << c.what;
     }
 
     // Bytes left behind a shorter write are carried along; they do not make it damaged.

@@ -23,7 +23,7 @@ constexpr const char* kFinished = "のアップデートが終了しました";
 constexpr const char* kFailed = "のアップデートに失敗しました";
 constexpr const char* kNoInstallInfo = "インストール情報の取得に失敗しました";
 constexpr const char* kProgramMissing = "ファイルが存在していないようです";
-constexpr const char* kDamaged = "sys_.datが壊れているため";
+constexpr const char* kReset = "sys_.datが壊れていたため、設定を初期値に戻しました";
 
 struct UpdaterRun {
     int exit_code = -1;
@@ -217,19 +217,40 @@ TEST_F(Installation, AFailureAtAnyFileLeavesTheOldInstallationAndSysDat) {
     EXPECT_EQ(sys(), std::string(old_sys.begin(), old_sys.end()));
 }
 
-TEST_F(Installation, ADamagedSysDatStopsTheUpdateBeforeAnyCopy) {
+TEST_F(Installation, ADamagedSysDatIsKeptAsideAndWrittenAnewWithTheDefaults) {
     const std::vector<std::vector<uint8_t>> damaged = {
         std::vector<uint8_t>(old_sys.begin(), old_sys.begin() + 600),
         std::vector<uint8_t>(old_sys.begin(), old_sys.begin() + 608 + 4000)};
+    std::vector<std::string> kept;
     for (const auto& bytes : damaged) {
         write_sys(bytes);
         const UpdaterRun r = run_updater(dir, {"yes"}, options());
-        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.exit_code, 0) << r.output;
         ASSERT_EQ(boxes(r.state).size(), 2u);
-        EXPECT_TRUE(test::contains(boxes(r.state)[1], kDamaged));
-        EXPECT_EQ(sys(), std::string(bytes.begin(), bytes.end()));
-        EXPECT_EQ(test::read_file(install + "/LantrnVo"), "old LantrnVo");
+        const std::string last = boxes(r.state)[1];
+        EXPECT_TRUE(test::contains(last, kFinished)) << last;
+        EXPECT_TRUE(test::contains(last, kReset)) << last;
+        // The second damaged file is kept beside the first, never over it.
+        kept.push_back(kept.empty() ? "sys_.dat.unreadable" : "sys_.dat.unreadable-2");
+        EXPECT_TRUE(test::contains(last, kept.back())) << last;
+        EXPECT_TRUE(test::contains(r.output, kept.back())) << r.output;
+        EXPECT_EQ(test::read_file(install + "/" + kept.back()),
+                  std::string(bytes.begin(), bytes.end()));
+        EXPECT_EQ(test::read_file(install + "/LantrnVo"), "new LantrnVo");
+        // The new file is one the runtime reads as its own, with the defaults.
+        persist::SystemData read;
+        const std::string now = sys();
+        ASSERT_TRUE(
+            persist::parse_system_data(std::vector<uint8_t>(now.begin(), now.end()), {}, read));
+        EXPECT_EQ(read.settings.font_face, persist::Settings{}.font_face);
     }
+    // The second file was cut inside the flags: those before the cut were kept.
+    persist::SystemData read;
+    const std::string now = sys();
+    ASSERT_TRUE(persist::parse_system_data(std::vector<uint8_t>(now.begin(), now.end()), {}, read));
+    EXPECT_EQ(read.persistent_flags[0], 5);
+    EXPECT_EQ(read.persistent_flags[1999], 0);
+    expect_no_leftovers(kept);
 }
 
 TEST_F(Installation, FindsTheFolderThroughTheInstallRecord) {

@@ -1,4 +1,4 @@
-// Presenting the screen surface and the dialogs the menu opens.
+// Presenting the screen surface, redrawing the window and switching the display.
 #include "game/engine.h"
 
 namespace lv {

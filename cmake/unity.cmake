@@ -24,6 +24,7 @@ if(LV_BUILD_TESTS)
   lv_outside_unity_batches(test_dialogs tests/dialogs/settings_dialog_test.cpp)
   lv_outside_unity_batches(test_extras tests/extras/music_room_test.cpp)
   lv_outside_unity_batches(test_persist tests/persist/system_data_test.cpp)
+  lv_outside_unity_batches(test_text tests/text/word_wrap_test.cpp)
   lv_outside_unity_batches(test_game tests/game/pad_run_test.cpp tests/game/save_load_test.cpp
     tests/game/settings_dialog_run_test.cpp)
 endif()

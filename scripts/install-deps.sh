@@ -13,6 +13,8 @@ PKGS=(
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
   vorbis-tools xvfb xauth
+  # scripts/measure-runtime.sh opens a dialog with its keys
+  xdotool
   # the translation kit's tests check the PO files with msgfmt
   gettext
   # the install test and the package: desktop entry check, manual pages, icon sizes,

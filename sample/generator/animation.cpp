@@ -1,7 +1,10 @@
 #include "animation.h"
 
+#include <algorithm>
+
 #include "authoring/anime_frame_keys.h"
 #include "canvas.h"
+#include "credits.h"
 #include "scenery.h"
 
 namespace sample {
@@ -29,35 +32,6 @@ AnimePart part(const Canvas& c, int left, int top, std::vector<AnimeKey> keys, u
 AnimeKey key(uint32_t frame, uint32_t alpha, int32_t x = INT32_MIN, int32_t y = INT32_MIN) {
     return {frame, x, y, alpha, true};
 }
-
-struct Credit {
-    const char* file;
-    const char* picture;  // "背景:..." or "イベント:..." or empty
-    const char* role;
-    const char* name;
-};
-
-const Credit kCredits[19] = {
-    {"00_c.pcd", "", "", ""},
-    {"01_c.pcd", "背景:港", "出演", "ミナ"},
-    {"02_c.pcd", "背景:灯台", "出演", "ソラ"},
-    {"03_c.pcd", "背景:祖母の家", "出演", "祖母　／　マスター"},
-    {"04_c.pcd", "イベント:港の再会", "シナリオ", "サンプル制作班"},
-    {"05_c.pcd", "背景:喫茶店", "背景", "すべてコードで描画"},
-    {"06_c.pcd", "イベント:灯台の少女", "人物", "すべてコードで描画"},
-    {"07_c.pcd", "背景:神社", "音楽", "自動作曲・二十五曲"},
-    {"09_c.pcd", "イベント:浜辺の貝殻", "効果音", "合成音"},
-    {"10_c.pcd", "イベント:夜の縁側", "声", "フォルマント合成"},
-    {"11_c.pcd", "背景:商店街", "スクリプト", "lvtool asm"},
-    {"12_c.pcd", "背景:坂道", "画像", "lvtool pack-image"},
-    {"13_c.pcd", "背景:駅", "音声", "lvtool pack-sound"},
-    {"14_c.pcd", "イベント:神社の桜", "アニメーション", "lvtool pack-anime"},
-    {"14_2_c.pcd", "背景:夜の港", "協力", "港町のみなさん"},
-    {"15_c.pcd", "イベント:灯台の灯", "そして", "遊んでくれたあなた"},
-    {"20_c.pcd", "背景:港の夕暮れ", "制作", "サンプルゲーム制作班"},
-    {"21_c.pcd", "イベント:二度目の約束", "", "また、この町で。"},
-    {"last_c.pcd", "", "", ""},
-};
 
 Canvas source_picture(const std::string& spec) {
     const size_t colon = spec.find(':');
@@ -105,15 +79,15 @@ std::vector<AnimeEntry> build_logo(TextPainter& text) {
 const std::vector<std::string>& ending_files() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> v;
-        for (const Credit& c : kCredits) v.emplace_back(c.file);
+        for (const Credit& c : credits()) v.emplace_back(c.file);
         return v;
     }();
     return files;
 }
 
 AnimeEntry build_ending_part(size_t index, TextPainter& text) {
-    const Credit& credit = kCredits[index];
-    const bool last = index + 1 == std::size(kCredits);
+    const Credit& credit = credits()[index];
+    const bool last = index + 1 == credits().size();
     const uint32_t frames = last ? 30 : 36;
     AnimeEntry e;
     e.name = "ED" + std::to_string(index);
@@ -121,8 +95,7 @@ AnimeEntry build_ending_part(size_t index, TextPainter& text) {
     if (last) e.frame_times.back() = 300;
     const Canvas black(W, H, rgb(0x000000));
     e.parts.push_back(part(black, 0, 0, {key(0, 255)}, frames));
-    const bool right = index % 2 == 0;
-    if (std::string(credit.picture).empty()) {
+    if (!credit_has_picture(index)) {
         // Title at the start, the last words at the end, over a lighthouse glow.
         Canvas glow(360, 360);
         glow.glow({180, 180}, 180, rgb(0xFFD890, 0.7));
@@ -142,35 +115,22 @@ AnimeEntry build_ending_part(size_t index, TextPainter& text) {
         return e;
     }
     const Canvas picture = source_picture(credit.picture).scaled(400, 300);
-    const int px = right ? 210 : 30;
+    const int px = credit_picture_x(index);
+    const bool right = px > 100;
     e.parts.push_back(
         part(picture, px, 90,
              {key(0, 0, px + (right ? 12 : -12), 90), key(8, 255, px + (right ? 8 : -8), 90),
               key(27, 255, px, 90), key(34, 0, px - (right ? 4 : -4), 90)},
              frames));
-    Canvas words(200, 300);
-    TextStyle role{18, Face::Gothic, rgb(0xBFD0E0)};
-    TextStyle name{24, Face::Mincho, rgb(0xFFFFFF)};
-    if (*credit.role) text.draw(words, credit.role, 0, 110, role);
-    // Long names wrap onto a second line: at a full-width space, or after half the characters.
-    const std::string who = credit.name;
-    if (text.measure(who, name) > 196) {
-        size_t cut = who.find("　"), skip = 3;
-        if (cut == std::string::npos) {
-            std::vector<size_t> starts;
-            for (size_t i = 0; i < who.size(); ++i)
-                if ((static_cast<unsigned char>(who[i]) & 0xC0) != 0x80) starts.push_back(i);
-            cut = starts[starts.size() / 2];
-            skip = 0;
-        }
-        text.draw(words, who.substr(0, cut), 0, 140, name);
-        text.draw(words, who.substr(cut + skip), 0, 172, name);
-    } else {
-        text.draw(words, who, 0, 140, name);
-    }
-    const int wx = right ? 20 : 450;
-    e.parts.push_back(part(words, wx, 60,
-                           {key(6, 0, wx, 70), key(14, 255, wx, 60), key(26, 255), key(32, 0)},
+    // The words as they stand once settled; they rise 10 pixels into place.
+    const std::vector<CreditLine> lines = credit_lines(index, text);
+    const int wx = lines.front().x, wy = 60;
+    int width = 0;
+    for (const CreditLine& line : lines) width = std::max(width, line.width);
+    Canvas words(width + 8, 300);
+    for (const CreditLine& line : lines) text.draw(words, line.text, 0, line.y - wy, line.style);
+    e.parts.push_back(part(words, wx, wy,
+                           {key(6, 0, wx, wy + 10), key(14, 255, wx, wy), key(26, 255), key(32, 0)},
                            frames));
     return e;
 }

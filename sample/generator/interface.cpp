@@ -314,15 +314,23 @@ void add_gallery(Archive& a, const Content& content, TextPainter& text) {
     const size_t first = a.size();
     a.add("cgメニュー", "背景", screen_backdrop(rgb(0x2A2340), rgb(0x5A4A78), "ＣＧモード", text),
           0, 0);
-    auto tab = [&](const std::string& label, bool front) {
-        Canvas c = blank(150, 40);
-        c.rounded_rect(0, 0, 150, 52, 12, front ? rgb(0xF4E7C8) : rgb(0xC9B894));
-        c.rounded_frame(2, 2, 148, 52, 10, 2, rgb(0x6A4A2A));
+    // The page's own tab is drawn last, over the other: both tabs are alike and overlap, and
+    // the one in front, its shadow falling on the other, is the page shown (a tab of its own
+    // colour would look chosen on either page).
+    auto tab = [&](const std::string& label, bool shadow_right) {
+        Canvas c = blank(160, 40);
+        const double left = shadow_right ? 0 : 10, right = shadow_right ? 150 : 160;
+        for (int i = 0; i < 8; ++i) {
+            const double x = shadow_right ? right - 10 + i : left - 1 - i;
+            c.rect(x, 6, x + 1, 40, rgb(0x000000, 0.30 * (1.0 - i / 8.0)));
+        }
+        c.rounded_rect(left, 0, right, 52, 12, rgb(0xF4E7C8));
+        c.rounded_frame(left + 2, 2, right - 2, 52, 10, 2, rgb(0x6A4A2A));
         TextStyle s{20, Face::Mincho, rgb(0x4A3A2A)};
-        text.draw_centred(c, label, 75, 10, s);
+        text.draw_centred(c, label, (left + right) / 2, 10, s);
         return c;
     };
-    a.add("cgメニュー", "タブ二", tab("その二", false), 180, 48);  // 1: leads to page 1
+    a.add("cgメニュー", "タブ二", tab("その二", false), 160, 48);  // 1: leads to page 1
     a.add("cgメニュー", "タブ一", tab("その一", true), 40, 48);    // 2: leads to page 0
     a.add("cgメニュー", "予備1", blank(4, 4), 0, 0);               // 3
     a.add("cgメニュー", "戻る(通常)", button(130, 40, "もどる", kNormal, text), 480, 420);

@@ -426,11 +426,13 @@ void SettingsDialog::refresh_pad_edits() {
 
 void SettingsDialog::frame() {
     if (result_ || page() != kPadPage || !hooks_.pad.poll_button) return;
-    const int button = hooks_.pad.poll_button();
-    if (button < 0 || button >= input::pad_code::kButtons) return;
+    // The chosen function first: the pad's presses are read only while one is chosen, so a
+    // button held while the player picks one is still there to be assigned.
     for (size_t f = 0; f < 8; ++f) {
         const ControlView* radio = find(id::kPadRadios[f]);
         if (!radio || radio->value != 1) continue;
+        const int button = hooks_.pad.poll_button();
+        if (button < 0 || button >= input::pad_code::kButtons) return;
         const int32_t code = input::pad_code::kFirstButton + button;
         // One button serves one function: whoever had it loses it.
         for (size_t g = 0; g < 8; ++g)
@@ -457,10 +459,18 @@ void SettingsDialog::pad_changed(int control) {
 
 // --- comfort page ------------------------------------------------------------------
 
+namespace {
+// Speed 10 (the fastest) sits at the slider's left end; the mapping is its own inverse.
+int auto_advance_position(int speed) {
+    return 11 - speed;
+}
+}  // namespace
+
 void SettingsDialog::build_comfort() {
+    // The slider runs as the message speed's beside it: left fast, right slow.
     add_slider(id::kAutoAdvanceSpeed, "オートのスピード", 1, 10,
-               comfort_working_.auto_advance_speed);
-    add(kStatic, ControlKind::Label, "1 遅い … 10 速い").same_line = true;
+               auto_advance_position(comfort_working_.auto_advance_speed));
+    add(kStatic, ControlKind::Label, "1 速い … 10 遅い").same_line = true;
     add_check(id::kTextToClipboard, "表示したテキストをクリップボードにコピーする",
               comfort_working_.copy_text_to_clipboard ? 1 : 0);
     add_check(id::kTextToStdout, "表示したテキストを標準出力に書き出す",
@@ -470,7 +480,7 @@ void SettingsDialog::build_comfort() {
 }
 
 void SettingsDialog::store_comfort() {
-    comfort_working_.auto_advance_speed = value_of(id::kAutoAdvanceSpeed);
+    comfort_working_.auto_advance_speed = auto_advance_position(value_of(id::kAutoAdvanceSpeed));
     comfort_working_.copy_text_to_clipboard = value_of(id::kTextToClipboard) != 0;
     comfort_working_.print_text = value_of(id::kTextToStdout) != 0;
     comfort_working_.line_breaking_rule = value_of(id::kLineBreaking) != 0;

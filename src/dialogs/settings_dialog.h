@@ -15,6 +15,7 @@
 #include "persist/comfort_settings.h"
 #include "persist/settings.h"
 #include "platform/dialog.h"
+#include "text/font_preview.h"
 
 namespace lv::dialogs {
 
@@ -86,8 +87,8 @@ inline constexpr int kLineBreaking = 1204;
 }  // namespace settings_id
 
 // The preview picture's size.
-inline constexpr int kPreviewWidth = 200;
-inline constexpr int kPreviewHeight = 100;
+inline constexpr int kPreviewWidth = text::kPreviewWidth;
+inline constexpr int kPreviewHeight = text::kPreviewHeight;
 
 // The fonts: what the base page offers and draws, and the running text's look.
 struct SettingsFontHooks {

@@ -35,8 +35,12 @@ void VersionDialog::open_link() {
     // The browser would open behind a full-screen game.
     if (hooks_.fullscreen && hooks_.fullscreen() && hooks_.leave_fullscreen)
         hooks_.leave_fullscreen();
-    // A browser that cannot be started changes nothing: the dialog stays as it is.
-    if (hooks_.open_url) hooks_.open_url(home_page_);
+    if (!hooks_.open_url || hooks_.open_url(home_page_)) return;
+    // Without a browser the player is told so, and gets the address to take elsewhere.
+    const bool copied = hooks_.copy && hooks_.copy(home_page_);
+    if (hooks_.tell)
+        hooks_.tell(std::string(kNoBrowser) + "\n" + (copied ? kAddressCopied : kAddressToCopy) +
+                    "\n\n" + home_page_);
 }
 
 void VersionDialog::notify(int control, Notification what, int value, const std::string& text) {

@@ -18,11 +18,20 @@ struct VersionHooks {
     std::function<void()> leave_fullscreen;
     // Opens the address in the desktop's browser; false when it could not be started.
     std::function<bool(const std::string& address)> open_url;
+    // Puts text on the desktop's clipboard; false when there is none.
+    std::function<bool(const std::string& text)> copy;
+    // Shows a box with one OK button.
+    std::function<void(const std::string& text)> tell;
 };
 
 class VersionDialog : public platform::Dialog {
   public:
     static constexpr const char* kProductLine = "Lanterne ぷらす Voice   Version 1.11";
+    // The box when the browser could not be started; the address follows on a line of its own.
+    static constexpr const char* kNoBrowser = "ブラウザを起動できませんでした。";
+    static constexpr const char* kAddressCopied =
+        "ホームページのアドレスをクリップボードにコピーしました。";
+    static constexpr const char* kAddressToCopy = "ホームページのアドレス:";
 
     VersionDialog(std::string home_page, VersionHooks hooks);
 

@@ -56,7 +56,7 @@ class EngineBase {
     // Members in the order the game builds them; destruction runs in reverse.
     graphics::Display display;
     graphics::Surface screen;         // 640x480
-    graphics::Surface small_surface;  // 200x100
+    graphics::Surface small_surface;  // the settings dialog's font sample
     audio::PlatformAudioOutput audio_output;
     audio::SoundSystem sound;
 

@@ -16,6 +16,7 @@
 #include "persist/path_case.h"
 #include "persist/save_file.h"
 #include "persist/system_data.h"
+#include "text/font_preview.h"
 
 namespace lv {
 
@@ -89,7 +90,7 @@ bool Engine::start_up() {
     sound.set_no_bgm(settings.no_music == 1);
 
     screen.create(640, 480);
-    small_surface.create(200, 100);
+    small_surface.create(text::kPreviewWidth, text::kPreviewHeight);
 
     create_fonts();
     text.set_target(&screen);

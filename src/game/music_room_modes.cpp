@@ -56,7 +56,10 @@ int music_room_next_item(int current, Direction d) {
 
 bool music_room_set_up(Engine& e) {
     e.mode_counter = 0;
-    enter_state<MusicRoomState>(e.mode_state);
+    MusicRoomState& room = enter_state<MusicRoomState>(e.mode_state);
+    // The title's piece plays on into the room: it is marked and its title shown from the
+    // start, as when the player picks it.
+    if (e.sound.music_playing()) room.playing_piece = e.sound.music_index();
     scene::load_music_room(e.compositor, kMaskPath);
     e.install(music_room);
     return false;
@@ -68,9 +71,9 @@ bool music_room(Engine& e) {
     if (room.fade.out_level == 0) {
         const int mouse_x = e.keys.cursor_x(), mouse_y = e.keys.cursor_y();
         place_music_room_cursor(e, mouse_x, mouse_y);
-        const int hovered =
-            scene::draw_music_room(e.compositor, &e.display, e.screen, mouse_x, mouse_y,
-                                   e.confirm_held() != kNoSource, room.playing_piece);
+        const int hovered = scene::draw_music_room(e.compositor, &e.display, e.screen, mouse_x,
+                                                   mouse_y, e.confirm_held() != kNoSource,
+                                                   room.playing_piece, e.sound.music_index());
         room.hovered = hovered;
         if (e.confirm_released()) {
             if (hovered == 1) {

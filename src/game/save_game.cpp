@@ -5,9 +5,27 @@
 
 #include "game/game_support.h"
 #include "game/load_modes.h"
+#include "game/presentation_ops.h"
 #include "persist/save_file.h"
 
 namespace lv {
+
+namespace {
+
+// The save carries no log: the backlog starts with the message the load shows again, with
+// the voice it had when it was heard.
+void log_restored_message(Engine& e, int32_t voice) {
+    if (e.message_text.empty()) return;
+    game::MessageLogEntry entry;
+    entry.text = game::log_entry({e.speaker_name, e.message_text}, e.content.text.encoding);
+    const bool voiced = e.speaker_name.empty()
+                            ? e.force_voice
+                            : e.force_voice || !e.content.is_unvoiced(e.speaker_name);
+    if (voiced && voice >= 0) entry.voice = voice;
+    e.message_log.add(std::move(entry));
+}
+
+}  // namespace
 
 persist::SaveData Engine::save_data(int kind) const {
     persist::SaveData d;
@@ -99,6 +117,7 @@ void Engine::restore(const persist::SaveData& d) {
     compositor.free_screen_pictures();  // a load leaves the title or a map
     if (d.music != -1) sound.remember_music(d.music);
     sound.select_voice_by_number(d.voice);
+    log_restored_message(*this, d.voice);
 
     mode_counter = 0;
     mode_state = {};
@@ -119,9 +138,9 @@ bool Engine::auto_save() {
         }
         return false;
     }
-    // Kept in both copies, so the next run's load dialog offers it too.
+    // The live copy only: sys_.dat keeps the slot the player last saved to through the
+    // dialog until a dialog or the settings' OK stores it.
     settings.last_any_saved_slot = slot + 1;
-    saved_settings.last_any_saved_slot = slot + 1;
     return true;
 }
 

@@ -61,6 +61,7 @@ void Engine::take_screenshot() {
 
 void Engine::show_title_notice(const std::string& notice) {
     platform.set_title(std::string(kWindowTitle) + " — " + notice);
+    platform.set_notice(notice);
     title_notice_until_us_ = platform.now_us() + kNoticeUs;
     if (title_notice_until_us_ == 0) title_notice_until_us_ = 1;
 }
@@ -69,6 +70,7 @@ void Engine::end_title_notice() {
     if (title_notice_until_us_ == 0 || platform.now_us() < title_notice_until_us_) return;
     title_notice_until_us_ = 0;
     platform.set_title(kWindowTitle);
+    platform.set_notice("");
 }
 
 }  // namespace lv

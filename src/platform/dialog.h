@@ -50,6 +50,7 @@ struct ControlView {
     // surface format); picture_width x picture_height of them.
     std::vector<uint32_t> pixels;
     int picture_width = 0, picture_height = 0;
+    bool operator==(const ControlView&) const = default;
 };
 
 inline ControlView make_control(int id, ControlKind kind, std::string text = {}) {
@@ -67,6 +68,7 @@ struct DialogView {
     std::vector<ControlView> controls;
     int width = 0;  // preferred size in picture pixels; 0: the back-end decides
     int height = 0;
+    bool operator==(const DialogView&) const = default;
 };
 
 enum class Notification {

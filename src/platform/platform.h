@@ -16,6 +16,8 @@
 
 namespace lv::platform {
 
+class FrontRequestListener;
+
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -160,6 +162,16 @@ class Platform : public Clock {
     virtual void close_window() = 0;
     // Changes the open window's title (UTF-8).
     virtual void set_title(const std::string& title) { (void)title; }
+    // Puts the window away (iconified) and gives the desktop back, full screen included; the
+    // window comes back as it was when the player returns to it.
+    virtual void minimize_window() {}
+    // Requests from a second start of the program, heard while the window is open (dialogs
+    // included): each brings the window to the front, restored if it was put away. The
+    // listener outlives the window.
+    virtual void watch_front_requests(FrontRequestListener* listener) { (void)listener; }
+    // A short notice (UTF-8) shown over the picture, outside the picture itself, until it is
+    // set again; empty: none. It stays readable in full screen, where the title is hidden.
+    virtual void set_notice(const std::string& text) { (void)text; }
     // Puts UTF-8 text on the desktop's clipboard; false when there is no clipboard.
     virtual bool set_clipboard_text(const std::string& text) {
         (void)text;
@@ -186,7 +198,7 @@ class Platform : public Clock {
     // (the picture keeps its place): where the pointer stands against it. Nothing when the
     // back-end moves the picture below the bar, so the picture's own rows tell.
     struct BarPointer {
-        bool at_top_edge = false;  // on the screen's topmost row
+        bool at_top_edge = false;  // on the screen's top rows, or above the picture
         bool on_bar = false;       // on the bar's rows, or one of its menus is open
     };
     virtual std::optional<BarPointer> menu_bar_pointer() const { return std::nullopt; }

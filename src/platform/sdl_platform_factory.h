@@ -37,5 +37,8 @@ bool push_virtual_click(const std::string& window_title, int x, int y);
 // drawn by a GPU renderer, or there is no such window).
 bool read_window_pixels(const std::string& window_title, std::vector<uint32_t>& argb, int& width,
                         int& height);
+// How often that window has been drawn whole (the picture and the ImGui frame over it); -1
+// when there is no such window.
+int window_redraws(const std::string& window_title);
 
 }  // namespace lv::platform

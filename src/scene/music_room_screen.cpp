@@ -42,10 +42,11 @@ platform::Rect music_item_rect(Compositor& c, int item) {
 }
 
 int draw_music_room(Compositor& c, graphics::Display* window, graphics::Surface& screen,
-                    int mouse_x, int mouse_y, bool pressed, int piece) {
+                    int mouse_x, int mouse_y, bool pressed, int playing, int remembered) {
     const platform::Rect title = extras_rect(c, kTitleArea);
     restore_area(c, title, screen);
-    if (piece >= 1 && piece <= kMusicPieces) draw_extras_picture(c, kTitleArea + piece, screen);
+    if (remembered >= 1 && remembered <= kMusicPieces)
+        draw_extras_picture(c, kTitleArea + remembered, screen);
     present_area(window, title, screen);
 
     int hovered = 0;
@@ -53,9 +54,9 @@ int draw_music_room(Compositor& c, graphics::Display* window, graphics::Surface&
         const platform::Rect r = music_item_rect(c, item);
         restore_area(c, r, screen);
         const bool inside = strictly_inside(r, mouse_x, mouse_y);
-        const bool playing = item != 0 && item == piece;
+        const bool marked = item != 0 && item == playing;
         // The playing piece keeps its mark (the pressed picture) whatever the mouse does.
-        const int picture = playing  ? item_normal(item) + 2
+        const int picture = marked   ? item_normal(item) + 2
                             : inside ? item_normal(item) + (pressed ? 2 : 1)
                                      : item_normal(item);
         if (r.w > 0 && r.h > 0) draw_extras_picture(c, picture, screen);

@@ -37,11 +37,11 @@ inline constexpr std::string_view kBackToTitle =
 bool load_music_room(Compositor& c, const std::string& mask_path);
 // Item i's area (0 back, 1..24 the pieces); empty when its picture is missing.
 platform::Rect music_item_rect(Compositor& c, int item);
-// Restores the title area with the title of `piece` (0: none); for each item restores its
-// area, draws the playing mark on `piece` and the normal, highlighted or pressed picture
-// on the others; areas are presented on `window` when one is given. Returns the hovered
-// item + 1, 0 for none.
+// Restores the title area with the title of the `remembered` piece (0: none); for each item
+// restores its area, draws the playing mark on the `playing` piece (0: none) and the normal,
+// highlighted or pressed picture on the others; areas are presented on `window` when one is
+// given. Returns the hovered item + 1, 0 for none.
 int draw_music_room(Compositor& c, graphics::Display* window, graphics::Surface& screen,
-                    int mouse_x, int mouse_y, bool pressed, int piece);
+                    int mouse_x, int mouse_y, bool pressed, int playing, int remembered);
 
 }  // namespace lv::scene

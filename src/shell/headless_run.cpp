@@ -67,6 +67,7 @@ int HeadlessRun::run() {
     eo.save_folder = start_.save_folder;
     Engine& engine = engine_.emplace(platform_, eo);
     platform_.open_window(kWindowTitle, 640, 480);
+    platform_.set_browser_available(!options_.no_browser);
     const bool started = engine.start_up();
     open_sound();
     if (started) {
@@ -161,12 +162,25 @@ void HeadlessRun::play() {
         }
         keep_sound();
         write_outputs();
+        if (!answers_fit()) break;
     }
 }
 
 void HeadlessRun::feed_answers() {
     if (auto it = input_.answers.find(t_); it != input_.answers.end())
-        for (auto a : it->second) platform_.queue_answer(a);
+        for (const ScriptedAnswer& a : it->second) platform_.queue_answer(a.answer, a.line);
+}
+
+bool HeadlessRun::answers_fit() {
+    const auto& mismatch = platform_.answer_mismatch();
+    if (!mismatch || failed_line_) return !failed_line_;
+    const char* given = mismatch->given == platform::MessageBoxResult::Ok    ? "ok"
+                        : mismatch->given == platform::MessageBoxResult::Yes ? "yes"
+                                                                             : "no";
+    const char* box = mismatch->box == platform::MessageBoxKind::Ok ? "an OK box" : "a question";
+    fail_line(mismatch->line, std::string("answer ") + given + " was taken by " + box + " (\"" +
+                                  mismatch->text + "\") at tick " + std::to_string(t_));
+    return false;
 }
 
 bool HeadlessRun::dialog_frame(platform::Dialog& dialog) {
@@ -174,7 +188,7 @@ bool HeadlessRun::dialog_frame(platform::Dialog& dialog) {
     // that closes the dialog ends with the game's tick.
     write_outputs();
     ++t_;
-    if (t_ >= options_.ticks || failed_line_) return false;
+    if (t_ >= options_.ticks || !answers_fit()) return false;
     feed_answers();
     // The pad's lines reach the dialog (the settings dialog's pad page reads them).
     if (auto it = input_.events.find(t_); it != input_.events.end())

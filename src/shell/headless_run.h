@@ -44,6 +44,9 @@ class HeadlessRun {
     void play();
     // Inputs given for the tick: answers first, so a box opened by an event finds them.
     void feed_answers();
+    // False (and the run fails naming the line) once an answer was taken by a box of the
+    // other kind: "ok" for a question, "yes" or "no" for an OK box.
+    bool answers_fit();
     // One frame of an open dialog, which takes the place of a tick. False: close it.
     bool dialog_frame(platform::Dialog& dialog);
     // The debug lines of a tick, between ticks as the writer's clicks come. False: a line

@@ -48,8 +48,10 @@ bool apply_debug_action(const DebugAction& a, platform::Dialog& window, std::str
             window.notify(id::kTabs, Notification::TabChanged, dialogs::DebugWindow::kLabels, "");
             window.notify(id::kRange, Notification::Changed, a.index, "");
             const auto& controls = window.view().controls;
-            const auto list = std::find_if(controls.begin(), controls.end(),
-                                           [](const auto& c) { return c.id == id::kRange; });
+            // The label list answers to the range combo's number, as in the game.
+            const auto list = std::find_if(controls.begin(), controls.end(), [](const auto& c) {
+                return c.id == id::kRange || c.game_number == id::kRange;
+            });
             if (list == controls.end() || list->value != a.index) {
                 error = "the label table has no entry " + std::to_string(a.index);
                 return false;

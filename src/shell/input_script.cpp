@@ -142,7 +142,7 @@ bool read_answer(InputLine& l) {
         r = platform::MessageBoxResult::Ok;
     else
         return l.fail("answer needs yes, no or ok");
-    l.out.answers[l.tick].push_back(r);
+    l.out.answers[l.tick].push_back({r, l.number});
     return true;
 }
 

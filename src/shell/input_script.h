@@ -38,9 +38,16 @@ struct DebugAction {
     int line = 0;   // in the input file, for messages
 };
 
+// An answer for a message box and the line that gave it.
+struct ScriptedAnswer {
+    platform::MessageBoxResult answer = platform::MessageBoxResult::Ok;
+    int line = 0;
+    bool operator==(platform::MessageBoxResult r) const { return answer == r; }
+};
+
 struct ScriptedInput {
     std::map<uint64_t, std::vector<platform::InputEvent>> events;  // by tick
-    std::map<uint64_t, std::vector<platform::MessageBoxResult>> answers;
+    std::map<uint64_t, std::vector<ScriptedAnswer>> answers;
     std::map<uint64_t, std::vector<DialogAction>> dialog;
     std::map<uint64_t, std::vector<DebugAction>> debug;
 };

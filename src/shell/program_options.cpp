@@ -58,6 +58,8 @@ class Parser {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--no-browser") {
+            h.no_browser = true;
         } else if (a == "--new-game") {
             o.new_game = true;
         } else if (a == "--scale") {
@@ -161,6 +163,7 @@ std::string help_text() {
            "        --out DIR           folder for shots and states (default: .)\n"
            "        --state FILE        the state at the end of the run\n"
            "        --audio-out FILE    the mixed sound as a WAV file\n"
+           "        --no-browser        act as a desktop without a browser\n"
            "  -h, --help              display this help and exit\n"
            "      --version           output version information and exit\n"
            "\n"

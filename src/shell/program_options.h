@@ -35,6 +35,8 @@ struct HeadlessOptions {
     std::string state_file;
     // The whole run's mixed sound as a 16-bit PCM WAV file.
     std::string audio_out;
+    // The desktop has no browser: opening an address fails.
+    bool no_browser = false;
 };
 
 struct ProgramOptions {

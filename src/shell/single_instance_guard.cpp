@@ -13,10 +13,15 @@ std::string SingleInstanceGuard::default_dir() {
     return "/tmp";
 }
 
+std::string SingleInstanceGuard::file_path(const std::string& name, const std::string& suffix,
+                                           const std::string& dir) {
+    return (dir.empty() ? default_dir() : dir) + "/" + name + "-" + std::to_string(getuid()) +
+           suffix;
+}
+
 bool SingleInstanceGuard::acquire(const std::string& name, const std::string& dir) {
     release();
-    std::string folder = dir.empty() ? default_dir() : dir;
-    std::string path = folder + "/" + name + "-" + std::to_string(getuid()) + ".lock";
+    const std::string path = file_path(name, ".lock", dir);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -18,6 +18,9 @@ class SingleInstanceGuard {
     bool held() const { return fd_ >= 0; }
 
     static std::string default_dir();
+    // The lock file of `name` ends in ".lock"; other files of the same owner sit beside it.
+    static std::string file_path(const std::string& name, const std::string& suffix,
+                                 const std::string& dir = "");
 
   private:
     int fd_ = -1;

@@ -227,6 +227,8 @@ std::string engine_state_json(Engine& e, const platform::HeadlessPlatform* headl
         j.field("fullscreen", headless->fullscreen());
         j.field("presents", headless->presents());
         j.field("window_title", headless->title());
+        j.field("notice", headless->notice());
+        j.field("minimized", headless->minimized());
         j.key("clipboard").begin_array();
         for (const std::string& text : headless->clipboard()) j.value(text);
         j.end_array();

@@ -6,6 +6,7 @@
 
 #include "game/engine.h"
 #include "persist/install_record.h"
+#include "platform/front_request.h"
 #include "shell/game_folder.h"
 #include "shell/message_loop.h"
 #include "shell/single_instance_guard.h"
@@ -31,13 +32,33 @@ void record_game_folder(const std::optional<std::string>& config_home) {
     }
 }
 
+// A second start: the player wants the game, so the running copy comes to the front. The
+// original ends without a word here, which reads as a game that does not start.
+int hand_over(WindowlessBox box) {
+    const std::string display = platform::current_display();
+    const platform::FrontAnswer answer = platform::ask_running_copy_to_front(
+        SingleInstanceGuard::file_path(kInstanceName, ".sock"), display);
+    if (answer == platform::FrontAnswer::Raised) return 0;
+    const bool elsewhere = answer == platform::FrontAnswer::OtherDisplay;
+    std::fprintf(stderr, "LantrnVo: the game is already running%s\n",
+                 elsewhere ? " on another display" : "");
+    if (box)
+        box(elsewhere ? kRunningElsewhere : kAlreadyRunning, kWindowTitle,
+            platform::MessageBoxKind::Ok);
+    return 0;
+}
+
 }  // namespace
 
 int run_windowed(const WindowedOptions& options, const GameStart& start,
                  const std::optional<std::string>& config_home, uint64_t started_us,
-                 PlatformFactory make_platform) {
+                 PlatformFactory make_platform, WindowlessBox box) {
     SingleInstanceGuard guard;
-    if (!guard.acquire("LanterneWithVoice")) return 0;
+    if (!guard.acquire(kInstanceName)) return hand_over(box);
+    // Without the socket the game still runs; a second start then says it is running.
+    platform::FrontRequestListener front_requests;
+    front_requests.listen(SingleInstanceGuard::file_path(kInstanceName, ".sock"),
+                          platform::current_display());
     if (chdir(start.game_dir.c_str()) != 0) {
         std::fprintf(stderr, "LantrnVo: cannot enter game folder %s\n", start.game_dir.c_str());
         return kExitUsage;
@@ -50,6 +71,7 @@ int run_windowed(const WindowedOptions& options, const GameStart& start,
         return 1;
     }
     if (!platform->open_window(kWindowTitle, 640, 480)) return 0;
+    platform->watch_front_requests(&front_requests);
     int code = 0;
     {
         EngineOptions eo;

@@ -5,7 +5,7 @@
 
 namespace lv::text {
 
-void draw_font_preview(TextRenderer& renderer, graphics::Surface& target, std::string_view face,
+bool draw_font_preview(TextRenderer& renderer, graphics::Surface& target, std::string_view face,
                        int level, bool shadow) {
     struct Line {
         int32_t slot;
@@ -14,7 +14,6 @@ void draw_font_preview(TextRenderer& renderer, graphics::Surface& target, std::s
     };
     static constexpr Line kLines[] = {{10, 17, 2}, {11, 23, 20}, {12, 23, 45}};
     static constexpr int kLeft = 5;
-    static constexpr int kBoxWidth = 200;
     static constexpr int kBoxHeight = 20;
 
     for (const Line& line : kLines) renderer.define_font(line.height, face, 0, line.slot);
@@ -22,12 +21,16 @@ void draw_font_preview(TextRenderer& renderer, graphics::Surface& target, std::s
     renderer.set_target(&target);
     renderer.set_glyph_format(level);
     renderer.set_shadow(shadow);
+    bool whole = true;
     for (const Line& line : kLines) {
         // The sample shows glyphs rendered now, never cached ones.
         renderer.clear_glyph_cache();
         renderer.select_font(line.slot);
-        renderer.draw_text(kLeft, line.y, kBoxWidth, kBoxHeight, kPreviewText);
+        const uint32_t end =
+            renderer.draw_text(kLeft, line.y, target.width() - kLeft, kBoxHeight, kPreviewText);
+        whole = whole && end == kPreviewText.size() + 1;
     }
+    return whole;
 }
 
 }  // namespace lv::text

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "graphics/surface.h"
+#include "text/connected_dash.h"
 #include "text/glyph_blender.h"
 #include "text/line_breaking.h"
 
@@ -189,6 +190,8 @@ const GlyphBitmap* TextRenderer::fetch(FontSlot& slot, uint32_t code, int format
         } else if (index != 0 && !face->render(index, format, scratch)) {
             scratch.metrics = {};
             scratch.levels.clear();
+        } else if (index != 0 && is_connecting_dash(*unicode)) {
+            connect_dash(scratch);
         }
     }
     if (cache_enabled_) return &glyph_cache_.insert(key, scratch);

@@ -372,6 +372,24 @@ TEST(SettingsDialog, PadPageAssignsTheButtonPressedToTheChosenFunction) {
     }
 }
 
+// A button pressed before any function is chosen is not read (and so not lost): once the
+// player picks the function, the press is there to be assigned.
+TEST(SettingsDialog, PadPressesAreReadOnlyWhileAFunctionIsChosen) {
+    FakeEngine p;
+    p.live.pad_enabled = 1;
+    p.pads = {"Pad A"};
+    p.pad_in_use = 0;
+    p.presses = {9};
+    SettingsDialog d(p.live, p.saved, p.hooks());
+    run(d, {tab(kPadPage)});
+    for (int i = 0; i < 3; ++i) d.frame();
+    EXPECT_EQ(p.presses, std::vector<int>{9}) << "read with no function chosen";
+    run(d, {set(id::kPadRadios[2], 1)});
+    d.frame();
+    EXPECT_TRUE(p.presses.empty());
+    EXPECT_EQ(control(d, id::kPadEdits[2])->text, "BUTTON 9");
+}
+
 TEST(SettingsDialog, PadPageListsTheAttachedPadsAndOkUsesTheChosenOne) {
     FakeEngine p;
     p.live.pad_enabled = 1;
@@ -601,9 +619,9 @@ TEST(SettingsDialog, PreviewFollowsTheWorkingCopy) {
     SettingsDialog d(e.live, e.saved, e.hooks());
     const auto* preview = control(d, id::kPreview);
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->picture_width, 200);
-    EXPECT_EQ(preview->picture_height, 100);
-    EXPECT_EQ(preview->pixels.size(), 200u * 100u);
+    EXPECT_EQ(preview->picture_width, kPreviewWidth);
+    EXPECT_EQ(preview->picture_height, kPreviewHeight);
+    EXPECT_EQ(preview->pixels.size(), static_cast<size_t>(kPreviewWidth) * kPreviewHeight);
     ASSERT_EQ(e.previews.size(), 1u);
     EXPECT_EQ(e.previews[0].face, std::string(persist::kDefaultFontFace));
     EXPECT_EQ(e.previews[0].level, 5);
@@ -787,7 +805,8 @@ TEST(SettingsDialog, ComfortPageHandsItsOptionsOverOnlyAtOk) {
                 if (v.id == control) return v.value;
             return -1;
         };
-        EXPECT_EQ(value(id::kAutoAdvanceSpeed), 3);
+        // Left is fast, as on the message speed's slider: speed 3 of 10 sits at 8.
+        EXPECT_EQ(value(id::kAutoAdvanceSpeed), 8);
         EXPECT_EQ(value(id::kTextToStdout), 1);
         EXPECT_EQ(value(id::kTextToClipboard), 0);
         EXPECT_EQ(value(id::kLineBreaking), 0);
@@ -795,14 +814,14 @@ TEST(SettingsDialog, ComfortPageHandsItsOptionsOverOnlyAtOk) {
         run(d, {set(id::kAutoAdvanceSpeed, 42), set(id::kTextToClipboard, 1),
                 set(id::kTextToStdout, 0), set(id::kLineBreaking, 1), tab(kBasePage),
                 tab(comfort_tab)});
-        EXPECT_EQ(value(id::kAutoAdvanceSpeed), 10);
+        EXPECT_EQ(value(id::kAutoAdvanceSpeed), 10);  // the slowest
         run(d, {press(c.close)});
         run(without, {press(c.close)});
         EXPECT_EQ(comfort.auto_advance_speed, 3);  // the engine's own copy is the engine's
         if (c.close == kIdOk) {
             ASSERT_EQ(handed.size(), 1u);
             persist::ComfortSettings expected;
-            expected.auto_advance_speed = 10;
+            expected.auto_advance_speed = 1;
             expected.copy_text_to_clipboard = true;
             expected.print_text = false;
             expected.line_breaking_rule = true;

@@ -18,6 +18,7 @@ constexpr const char* kAddress = "https://example.org/home/";
 struct Fake {
     bool fullscreen = false;
     bool browser_starts = true;
+    bool clipboard = true;
     std::vector<std::string> calls;
 
     VersionHooks hooks() {
@@ -31,6 +32,11 @@ struct Fake {
             calls.push_back("open " + address);
             return browser_starts;
         };
+        h.copy = [this](const std::string& text) {
+            calls.push_back("copy " + text);
+            return clipboard;
+        };
+        h.tell = [this](const std::string& text) { calls.push_back("tell " + text); };
         return h;
     }
 };
@@ -66,18 +72,38 @@ TEST(VersionDialog, TheLinkOpensTheAddressAndTheDialogStaysOpen) {
         const char* name;
         bool fullscreen;
         bool browser_starts;
+        bool clipboard;
         std::vector<std::string> calls;
     };
     const std::string open = std::string("open ") + kAddress;
+    const std::string copy = std::string("copy ") + kAddress;
+    const std::string no_browser = "tell ブラウザを起動できませんでした。\n";
+    const std::string copied =
+        no_browser + "ホームページのアドレスをクリップボードにコピーしました。\n\n" + kAddress;
+    const std::string to_copy = no_browser + "ホームページのアドレス:\n\n" + kAddress;
     const Case cases[] = {
-        {"in a window", false, true, {open}},
-        {"in full screen: the desktop comes back first", true, true, {"leave full screen", open}},
-        {"a browser that does not start changes nothing", false, false, {open}},
+        {"in a window", false, true, true, {open}},
+        {"in full screen: the desktop comes back first",
+         true,
+         true,
+         true,
+         {"leave full screen", open}},
+        {"no browser: the address goes to the clipboard and a box says so",
+         false,
+         false,
+         true,
+         {open, copy, copied}},
+        {"no browser and no clipboard: the box shows the address to copy",
+         true,
+         false,
+         false,
+         {"leave full screen", open, copy, to_copy}},
     };
     for (const Case& c : cases) {
         Fake fake;
         fake.fullscreen = c.fullscreen;
         fake.browser_starts = c.browser_starts;
+        fake.clipboard = c.clipboard;
         VersionDialog d(kAddress, fake.hooks());
         press(d, kIdLink);
         EXPECT_EQ(fake.calls, c.calls) << c.name;

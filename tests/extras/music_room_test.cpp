@@ -49,9 +49,14 @@ TEST(MusicRoom, ItemAreasComeFromTheirPictures) {
         EXPECT_EQ(r.y, want.y) << i;
         EXPECT_EQ(r.w, want.w) << i;
         EXPECT_EQ(r.h, want.h) << i;
-        EXPECT_EQ(run.screen_at(music_item(i)), music_colour(27 + 4 * i)) << "normal " << i;
+        // The title's piece plays on into the room and is marked from the start.
+        const int picture = i == 1 ? 29 + 4 * i : 27 + 4 * i;
+        EXPECT_EQ(run.screen_at(music_item(i)), music_colour(picture)) << "normal " << i;
     }
-    EXPECT_EQ(run.screen_at(kMusicTitle), music_colour(0)) << "no piece remembered";
+    ASSERT_TRUE(run.engine().sound.state().music_playing);
+    ASSERT_EQ(run.engine().sound.state().music_index, 1);
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(run.engine().mode_state).playing_piece, 1);
+    EXPECT_EQ(run.screen_at(kMusicTitle), music_colour(1 + 1)) << "the title's piece";
 }
 
 TEST(MusicRoom, APiecePlaysOnReleaseAndStaysMarked) {
@@ -113,10 +118,13 @@ TEST(MusicRoomBadInput, WithoutItsPicturesOnlyTheCancelInputLeaves) {
     ExtrasRun run(make_game("nomusic", {.music_pictures = false}));
     Engine& e = run.engine();
     ASSERT_TRUE(run.open_music_room());
+    // The title's piece plays on and is marked; clicks on items without pictures change
+    // nothing.
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).playing_piece, 1);
     run.click(mid_x(music_item(0)), mid_y(music_item(0)));
     run.click(mid_x(music_item(4)), mid_y(music_item(4)));
     EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).fade.out_level, 0);
-    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).playing_piece, 0);
+    EXPECT_EQ(game::peek_state<game::MusicRoomState>(e.mode_state).playing_piece, 1);
     run.key(kCancel);
     EXPECT_TRUE(run.tick_until_shown(game::kTitleScreenMode));
 }

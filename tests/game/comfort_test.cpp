@@ -127,6 +127,9 @@ TEST(Comforts, ScreenshotWritesTheWindowsPicture) {
     const std::string noticed = json_text(state_at(dir, 42), "window_title");
     EXPECT_EQ(noticed, "Lanterne ぷらす Voice — " + path + " を保存しました");
     EXPECT_EQ(json_text(r.state, "window_title"), "Lanterne ぷらす Voice");
+    // The same notice over the picture, which full screen does not hide; not in the shot.
+    EXPECT_EQ(json_text(state_at(dir, 42), "notice"), path + " を保存しました");
+    EXPECT_EQ(json_text(r.state, "notice"), "");
 
     // The first one is the window as tick 39 left it, opaque.
     std::vector<fs::path> names;
@@ -207,7 +210,7 @@ TEST(Comforts, OriginalFilesAreTheSameWithOrWithoutThem) {
                                              at(40, "click 300 200"), at(120, "click 300 200")};
     const std::vector<std::string> comforts = {
         at(10, "menu settings"),     at(11, "dialog tab 4"),
-        at(11, "dialog set 1201 8"), at(11, "dialog set 1202 1"),
+        at(11, "dialog set 1201 3"), at(11, "dialog set 1202 1"),
         at(11, "dialog set 1203 1"), at(11, "dialog set 1204 1"),
         at(11, "dialog press ok"),   at(40, "click 300 200"),
         at(60, "key F11"),           at(62, "key F5"),

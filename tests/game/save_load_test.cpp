@@ -84,7 +84,9 @@ TEST(SaveLoad, ClickWaitSaveResumesWithTheMessageWrittenAgain) {
     const std::string darkening = state_at(dir, kAfterLoad + 5);
     EXPECT_EQ(json_int(darkening, "mode_id"), 17);
     EXPECT_TRUE(contains(darkening, R"("message_text":"こんにちは、海がきれいだね")")) << darkening;
-    EXPECT_TRUE(contains(darkening, R"("message_log":[])"));
+    // The log starts again with the message the load shows.
+    EXPECT_TRUE(contains(darkening, R"("message_log":["ハナ\n「こんにちは、海がきれいだね」"])"))
+        << darkening;
     EXPECT_TRUE(contains(darkening, R"("dialog":null)"));
 
     // Written again from its first character at the player's speed, then the click wait.
@@ -230,6 +232,9 @@ TEST(SaveLoad, AutoSaveAtAJumpResumesAfterIt) {
     EXPECT_EQ(json_int(state_at(dir, 75), "mode_id"), 34);
     EXPECT_TRUE(contains(r.state, R"("message_text":"二")")) << r.state;
     EXPECT_EQ(json_int(r.state, "mode_id"), 17);
+    // The save carries no log: the backlog starts again with the message the load restored.
+    EXPECT_TRUE(contains(state_at(dir, 75), R"("message_log":["一"])")) << state_at(dir, 75);
+    EXPECT_TRUE(contains(r.state, R"("message_log":["一","二"])")) << r.state;
 }
 
 // A save made while an instruction is still running (the script's end, which waits for

@@ -12,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "credits.h"
 #include "graphics/image_archive.h"
 #include "graphics/surface.h"
 #include "persist/settings.h"
 #include "persist/shift_jis.h"
 #include "scene/message_overlay.h"
 #include "text/text_renderer.h"
+#include "text_painter.h"
 
 namespace {
 
@@ -125,6 +127,34 @@ TEST(SampleText, NoLineBrokenByTheWidthStartsWithAClosingMarkOrASmallKana) {
         }
     }
     EXPECT_GT(checked, 50);
+}
+
+// The ending's credits are laid out by hand: no line may start with what may not begin a
+// line (the long vowel mark included, which a message may carry over), and every line
+// keeps its margin from the screen's edges and from the picture beside it.
+TEST(SampleText, CreditLinesKeepTheirMarginsAndStartWell) {
+    std::vector<std::string> no_start = kNoLineStart;
+    for (const char* mark : {"ー", "ァ", "ィ", "ゥ", "ェ", "ォ", "・", "…"})
+        no_start.push_back(mark);
+    sample::TextPainter text;
+    int lines = 0;
+    for (size_t i = 0; i < sample::credits().size(); ++i) {
+        if (!sample::credit_has_picture(i)) continue;
+        const int picture_left = sample::credit_picture_x(i), picture_right = picture_left + 400;
+        for (const sample::CreditLine& line : sample::credit_lines(i, text)) {
+            ++lines;
+            const std::string where = sample::credits()[i].file + std::string(": ") + line.text;
+            ASSERT_FALSE(line.text.empty()) << where;
+            for (const auto& mark : no_start) EXPECT_NE(line.text.rfind(mark, 0), 0u) << where;
+            EXPECT_GT(line.width, 0) << where;
+            EXPECT_GE(line.x, sample::kCreditMargin) << where;
+            EXPECT_LE(line.x + line.width, 640 - sample::kCreditMargin) << where;
+            EXPECT_TRUE(line.x + line.width + sample::kCreditMargin <= picture_left ||
+                        line.x >= picture_right + sample::kCreditMargin)
+                << where;
+        }
+    }
+    EXPECT_GT(lines, 30);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "script_run.h"
+#include "support/game_folder.h"
 #include "support/sjis.h"
 #include "support/temp_dir.h"
 
@@ -130,6 +131,15 @@ TEST(Dispatcher, AJumpSkippedByAFalseConditionStillAutoSaves) {
         EXPECT_EQ(run.engine.flags.map(5), 0);
         EXPECT_EQ(std::filesystem::exists(dir.file("SAVE7dat")), auto_save_on == 1);
         EXPECT_EQ(run.engine.settings.last_any_saved_slot, auto_save_on == 1 ? 8 : 0);
+        // Only the live copy knows of the auto-save: sys_.dat keeps the slot the player last
+        // saved to by hand (none here), so the next run's load dialog does not offer the
+        // auto-save to a player who asked for that.
+        EXPECT_EQ(run.engine.saved_settings.last_any_saved_slot, 0);
+        if (auto_save_on == 1) {
+            const auto sys = lv::test::read_file(dir.file("sys_.dat"));
+            ASSERT_GE(sys.size(), 48u + 96u);
+            EXPECT_EQ(sys.substr(48 + 92, 4), std::string(4, '\0'));
+        }
     }
 }
 

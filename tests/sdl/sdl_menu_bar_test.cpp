@@ -1,6 +1,7 @@
 // The real back-end's menu bar under a virtual display, as the player sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,62 @@ TEST(SdlMenuBar, KeepsToItsRowsAndAnswersQuickClicks) {
     EXPECT_EQ(run_ticks(*p, 3), std::vector<int>{7});
     ASSERT_TRUE(read_window_pixels(title, shown, width, height));
     EXPECT_EQ(covered(shown, width, height), 0) << "the menu closes with the pick";
+}
+
+// A separator between items is one line across the open menu, not pieces at different
+// heights.
+TEST(SdlMenuBar, SeparatorIsOneUnbrokenLine) {
+    std::string error;
+    std::unique_ptr<Platform> p = make_sdl_platform(1, error);
+    ASSERT_TRUE(p) << error;
+    const std::string title = "separator";
+    ASSERT_TRUE(p->open_window(title, 640, 480));
+    const std::vector<MenuView> menus = {{"表示(V)",
+                                          {{1, "オート(A)", "", true, false},
+                                           {0, "", "", true, false},
+                                           {2, "スクリーンショット(S)", "", true, false}}}};
+    p->set_menu(&menus);
+    const std::vector<uint32_t> picture(640 * 480, kPicture);
+    p->present(picture.data(), 640, 480, Rect{0, 0, 640, 480});
+    run_ticks(*p, 5);
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    if (!read_window_pixels(title, shown, width, height))
+        GTEST_SKIP() << "the window is drawn by a GPU and cannot be read back";
+    ASSERT_TRUE(push_virtual_click(title, 20, (height - 480) / 2));
+    run_ticks(*p, 3);
+    ASSERT_TRUE(read_window_pixels(title, shown, width, height));
+
+    // The open menu: everything over the picture.
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = height - 480; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (shown[static_cast<size_t>(y) * width + x] != kPicture) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 40);
+    ASSERT_GT(bottom - top, 20);
+    // The rows that carry a line, away from the menu's edges (its border and shadow): a long
+    // run of one colour that is not the menu's own. One row, nearly across the menu.
+    const uint32_t background = shown[static_cast<size_t>(top + 2) * width + left + 2];
+    std::vector<int> line_rows;
+    int longest = 0;
+    for (int y = top + 4; y < bottom - 4; ++y) {
+        int run = 0, row_longest = 0;
+        for (int x = left + 1; x < right; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            const bool line = shown[i] != background && shown[i] == shown[i - 1];
+            run = line ? run + 1 : 0;
+            row_longest = std::max(row_longest, run);
+        }
+        if (row_longest >= (right - left) / 4) line_rows.push_back(y);
+        longest = std::max(longest, row_longest);
+    }
+    EXPECT_EQ(line_rows.size(), 1u);
+    EXPECT_GE(longest, (right - left) * 8 / 10);
 }
 
 }  // namespace

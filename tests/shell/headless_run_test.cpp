@@ -168,6 +168,22 @@ TEST(HeadlessRun, BadInputFileIsRefusedWithTheLine) {
     EXPECT_TRUE(contains(r.output, "line 2")) << r.output;
 }
 
+// An answer meant for another kind of box means the input lost step with the game: the
+// run ends naming the line instead of reading "ok" as "no".
+TEST(HeadlessRun, AnAnswerForAnotherKindOfBoxEndsTheRunWithItsLine) {
+    auto dir = make_temp_dir("lv-answers");
+    write_scenario(dir, kWaitForever);
+    // Escape asks "終了しますか？", a question.
+    auto r = run_headless(dir, 20, {"5 key ESCAPE", "5 answer ok"});
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_TRUE(contains(r.output, "line 2")) << r.output;
+    EXPECT_TRUE(contains(r.output, "answer ok was taken by a question")) << r.output;
+
+    r = run_headless(dir, 20, {"5 key ESCAPE", "5 answer yes"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(contains(r.state, R"("answer":"yes")")) << r.state;
+}
+
 TEST(HeadlessRun, FullScreenToggleWithF4) {
     auto dir = make_temp_dir("lv-f4");
     write_scenario(dir, kWaitForever);

@@ -31,6 +31,7 @@ TEST(ProgramOptions, EveryOptionLandsInItsRun) {
                                    "s.json",
                                    "--audio-out",
                                    "a.wav",
+                                   "--no-browser",
                                    "--soundfont",
                                    "f.sf2",
                                    "--input",
@@ -58,6 +59,7 @@ TEST(ProgramOptions, EveryOptionLandsInItsRun) {
     EXPECT_EQ(o.windowed.measure_after, 3u);
     const auto& h = o.headless_run;
     EXPECT_EQ(h.ticks, 5u);
+    EXPECT_TRUE(h.no_browser);
     EXPECT_EQ(h.shot_at, (std::set<uint64_t>{1, 3}));
     EXPECT_EQ(h.state_at, (std::set<uint64_t>{2}));
     EXPECT_EQ(h.out_dir, "o");
@@ -129,7 +131,7 @@ TEST(ProgramOptions, HelpNamesEveryOption) {
     for (const char* option :
          {"--scale", "--new-game", "--soundfont", "--save-dir", "--measure-ticks",
           "--measure-after", "--headless", "--ticks", "--input", "--shot-at", "--shot-source",
-          "--state-at", "--out", "--state", "--audio-out", "--help", "--version"})
+          "--state-at", "--out", "--state", "--audio-out", "--no-browser", "--help", "--version"})
         EXPECT_NE(help.find(std::string(option) + " "), std::string::npos) << option;
     EXPECT_EQ(lv::shell::version_text("1.2"), "LantrnVo (Lanterne runtime) 1.2\n");
 }

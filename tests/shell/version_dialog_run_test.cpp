@@ -36,13 +36,44 @@ TEST(VersionDialogRun, TheLinkOpensTheHomePageItShows) {
         ASSERT_TRUE(urls.starts_with("[\"") && urls.ends_with("\"]")) << pressed;
         const std::string address = urls.substr(1, urls.size() - 2);
         EXPECT_TRUE(contains(dialog, "\"text\":" + address)) << dialog;
-        // The game gave the desktop back before the browser opened.
-        EXPECT_EQ(json_value(pressed, "fullscreen"), "false") << pressed;
-        EXPECT_TRUE(contains(pressed, R"("windowed":1)")) << pressed;
+        // The game gave the desktop back before the browser opened, by putting its window
+        // away: it stays a full-screen game, and the stored window mode is untouched.
+        EXPECT_EQ(json_value(pressed, "minimized"), fullscreen ? "true" : "false") << pressed;
+        EXPECT_EQ(json_value(pressed, "fullscreen"), fullscreen ? "true" : "false") << pressed;
+        EXPECT_TRUE(contains(pressed, fullscreen ? R"("windowed":0)" : R"("windowed":1)"))
+            << pressed;
+        EXPECT_TRUE(contains(
+            pressed,
+            std::string(
+                R"j("command":40005,"text":"フルスクリーンモード(&F)","enabled":true,"checked":)j") +
+                (fullscreen ? "true" : "false")))
+            << pressed;
 
         EXPECT_EQ(json_value(closed, "dialog"), "null") << closed;
         EXPECT_EQ(json_value(closed, "opened_urls"), urls) << closed;
     }
+}
+
+// On a desktop without a browser the player hears so in a box, and finds the address on the
+// clipboard; the dialog stays open.
+TEST(VersionDialogRun, WithoutABrowserABoxSaysSoAndTheAddressIsOnTheClipboard) {
+    auto dir = lv::test::make_temp_dir("lv-version");
+    lv::test::write_scenario(dir, "label 0\n    END\n");
+    auto r = lv::test::run_headless(dir, 8, {"2 menu version", "3 dialog press 1001"},
+                                    {"--state-at", "4", "--no-browser"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string state = read_file(dir + "/state-4.json");
+    EXPECT_EQ(json_value(state, "opened_urls"), "[]") << state;
+    const std::string clipboard = json_value(state, "clipboard");
+    ASSERT_TRUE(clipboard.starts_with("[\"http")) << state;
+    const std::string address = clipboard.substr(2, clipboard.size() - 4);
+    EXPECT_TRUE(
+        contains(json_value(state, "message_boxes"),
+                 "ブラウザを起動できませんでした。\\nホームページのアドレスをクリップボードに"
+                 "コピーしました。\\n\\n" +
+                     address))
+        << state;
+    EXPECT_TRUE(contains(json_value(state, "dialog"), R"("title":"バージョン情報")")) << state;
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "persist/settings.h"
 #include "persist/shift_jis.h"
+#include "text/font_list.h"
 #include "text_fixture.h"
 
 namespace lv::text {
@@ -41,7 +45,7 @@ Census census(const graphics::Surface& s) {
 
 TEST(FontPreview, ThreeLinesOnTheFill) {
     TextRenderer renderer;
-    graphics::Surface surface(200, 100);
+    graphics::Surface surface(kPreviewWidth, kPreviewHeight);
     draw_font_preview(renderer, surface, persist::kDefaultFontFace, 6, true);
     EXPECT_TRUE(matches_golden(surface, "font_preview_gray8_shadow"));
     // The slots the dialog defines, with the face it was given.
@@ -54,9 +58,9 @@ TEST(FontPreview, ThreeLinesOnTheFill) {
     }
     // Ink in each line's box, none below the last; every pixel opaque.
     EXPECT_TRUE(has_ink(surface, 5, 2, 195, 17));
-    EXPECT_EQ(surface.at(199, 99), kPreviewBackground);
-    for (int y = 72; y < 100; ++y)
-        for (int x = 0; x < 200; ++x)
+    EXPECT_EQ(surface.at(kPreviewWidth - 1, kPreviewHeight - 1), kPreviewBackground);
+    for (int y = 72; y < kPreviewHeight; ++y)
+        for (int x = 0; x < kPreviewWidth; ++x)
             ASSERT_EQ(surface.at(x, y), kPreviewBackground) << x << "," << y;
     const Census c = census(surface);
     EXPECT_GT(c.white, 0);
@@ -66,7 +70,7 @@ TEST(FontPreview, ThreeLinesOnTheFill) {
 
 TEST(FontPreview, LevelAndShadowAreTheGivenOnes) {
     TextRenderer renderer;
-    graphics::Surface surface(200, 100);
+    graphics::Surface surface(kPreviewWidth, kPreviewHeight);
     // Without anti-aliasing or shadow: white ink on the fill and nothing else.
     draw_font_preview(renderer, surface, persist::kDefaultFontFace, 1, false);
     const Census mono = census(surface);
@@ -80,6 +84,23 @@ TEST(FontPreview, LevelAndShadowAreTheGivenOnes) {
     draw_font_preview(renderer, surface, mincho, 1, false);
     EXPECT_TRUE(matches_golden(surface, "font_preview_mincho_mono"));
     EXPECT_EQ(renderer.find_slot(12)->face_name, mincho);
+}
+
+// Every face the dialog offers shows the whole sample on every line, with the fill still
+// on the picture's right edge (200 pixels lost 尾 and cut 江 at height 23).
+TEST(FontPreview, EveryOfferedFaceShowsTheWholeSample) {
+    const std::vector<std::string> faces = list_usable_fonts();
+    ASSERT_FALSE(faces.empty());
+    for (const std::string& face : faces) {
+        TextRenderer renderer;
+        graphics::Surface surface(kPreviewWidth, kPreviewHeight);
+        EXPECT_TRUE(draw_font_preview(renderer, surface, face, 6, true))
+            << persist::sjis_to_utf8(face).value_or("?");
+        for (int y = 0; y < kPreviewHeight; ++y)
+            for (int x = kPreviewWidth - 3; x < kPreviewWidth; ++x)
+                ASSERT_EQ(surface.at(x, y), kPreviewBackground)
+                    << persist::sjis_to_utf8(face).value_or("?") << " " << x << "," << y;
+    }
 }
 
 }  // namespace

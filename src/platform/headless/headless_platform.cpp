@@ -174,15 +174,20 @@ bool HeadlessPlatform::set_fullscreen(bool on) {
 MessageBoxResult HeadlessPlatform::message_box(const std::string& text, const std::string& caption,
                                                MessageBoxKind kind) {
     RecordedMessageBox box{text, caption, kind, MessageBoxResult::Ok, false};
+    const MessageBoxResult safe =
+        kind == MessageBoxKind::Ok ? MessageBoxResult::Ok : MessageBoxResult::No;
     if (!answers_.empty()) {
-        box.answer = answers_.front();
+        const QueuedAnswer queued = answers_.front();
         answers_.pop_front();
         box.answered_from_queue = true;
-        // An Ok box takes any answer as Ok.
-        if (kind == MessageBoxKind::Ok) box.answer = MessageBoxResult::Ok;
+        const bool fits = (queued.answer == MessageBoxResult::Ok) == (kind == MessageBoxKind::Ok);
+        box.answer = fits ? queued.answer : safe;
+        // An answer meant for another kind of box says the script lost step with the game:
+        // reading "ok" as "no" would go on as if nothing were wrong.
+        if (!fits && !mismatch_) mismatch_ = AnswerMismatch{queued.line, queued.answer, kind, text};
     } else {
         // Unanswered questions are declined: nothing happens that the script did not ask for.
-        box.answer = kind == MessageBoxKind::Ok ? MessageBoxResult::Ok : MessageBoxResult::No;
+        box.answer = safe;
     }
     boxes_.push_back(box);
     return box.answer;
@@ -244,6 +249,7 @@ void HeadlessPlatform::close_audio() {
 }
 
 bool HeadlessPlatform::open_url(const std::string& url) {
+    if (!browser_available_) return false;
     urls_.push_back(url);
     return true;
 }

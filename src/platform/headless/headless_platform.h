@@ -45,6 +45,8 @@ class HeadlessPlatform : public Platform {
     bool open_window(const std::string& title, int width, int height) override;
     void close_window() override {}
     void set_title(const std::string& title) override { title_ = title; }
+    void set_notice(const std::string& text) override { notice_ = text; }
+    void minimize_window() override { minimized_ = true; }
     bool set_clipboard_text(const std::string& text) override;
     bool poll_event(InputEvent& ev) override;
     bool poll_pad_event(InputEvent& ev) override;
@@ -70,12 +72,25 @@ class HeadlessPlatform : public Platform {
 
     // Scripting
     void push_event(const InputEvent& ev) { events_.push_back(ev); }
-    void queue_answer(MessageBoxResult r) { answers_.push_back(r); }
+    // An answer for the next box; `line` names the input line that gave it (0: none). An
+    // `Ok` is for a box with one button and `Yes`/`No` for a question: a box of the other
+    // kind takes its safe answer (OK, No) instead and the mismatch is kept for the driver.
+    void queue_answer(MessageBoxResult r, int line = 0) { answers_.push_back({r, line}); }
+    struct AnswerMismatch {
+        int line = 0;
+        MessageBoxResult given = MessageBoxResult::Ok;
+        MessageBoxKind box = MessageBoxKind::Ok;
+        std::string text;  // the box's text (UTF-8)
+    };
+    // The first answer given to a box of the wrong kind, if any.
+    const std::optional<AnswerMismatch>& answer_mismatch() const { return mismatch_; }
     // Called once per frame while a dialog is open, to drive it; false: the run is over
     // and the dialog is cancelled. Without one, a dialog is cancelled at once.
     void set_dialog_frame(std::function<bool(Dialog&)> frame) { dialog_frame_ = std::move(frame); }
     // Audio devices can be made to fail, to test the silent path.
     void set_audio_available(bool on) { audio_available_ = on; }
+    // Without a browser, open_url fails and records nothing.
+    void set_browser_available(bool on) { browser_available_ = on; }
     // Releases threads waiting on the virtual clock (shutdown).
     void release_waiters();
 
@@ -91,6 +106,9 @@ class HeadlessPlatform : public Platform {
     int window_height() const { return win_h_; }
     uint64_t presents() const { return presents_; }
     const std::string& title() const { return title_; }
+    const std::string& notice() const { return notice_; }
+    // Whether the game put its window away (nothing brings it back in a headless run).
+    bool minimized() const { return minimized_; }
     // What was put on the clipboard, oldest first (the last kClipboardKept texts).
     static constexpr size_t kClipboardKept = 1000;
     const std::deque<std::string>& clipboard() const { return clipboard_; }
@@ -126,7 +144,12 @@ class HeadlessPlatform : public Platform {
     bool released_ = false;
 
     std::deque<InputEvent> events_;
-    std::deque<MessageBoxResult> answers_;
+    struct QueuedAnswer {
+        MessageBoxResult answer;
+        int line;
+    };
+    std::deque<QueuedAnswer> answers_;
+    std::optional<AnswerMismatch> mismatch_;
     std::vector<RecordedMessageBox> boxes_;
     std::function<bool(Dialog&)> dialog_frame_;
     Dialog* dialog_ = nullptr;
@@ -134,6 +157,8 @@ class HeadlessPlatform : public Platform {
     uint64_t tool_timer_us_ = 0;  // when the tool window's frame() ran last
 
     std::string title_;
+    std::string notice_;
+    bool minimized_ = false;
     std::deque<std::string> clipboard_;
     std::vector<uint32_t> window_;
     int win_w_ = 0, win_h_ = 0;
@@ -144,6 +169,7 @@ class HeadlessPlatform : public Platform {
     bool cursor_shown_ = true;
     int cursor_x_ = 0, cursor_y_ = 0;
     std::vector<std::string> urls_;
+    bool browser_available_ = true;
     std::vector<PadInfo> pads_;  // attached virtual pads, in the order they came
     int vibrating_pad_ = 0;
     int vibrations_ = 0;

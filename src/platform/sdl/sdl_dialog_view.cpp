@@ -379,6 +379,12 @@ void SdlDialogView::draw_picture(const ControlView& c) {
         ImGui::Dummy(size);
 }
 
+float SdlDialogView::opening_scroll(int entry, int count) const {
+    // Whole rows from the top: the selection about the middle, the first row never cut.
+    const int top = std::clamp(entry - list_rows_ / 2, 0, std::max(0, count - list_rows_));
+    return static_cast<float>(top) * ImGui::GetTextLineHeightWithSpacing();
+}
+
 void SdlDialogView::draw_list(const ControlView& c, float width, float height) {
     if (!ImGui::BeginListBox("##list", ImVec2(width, height))) return;
     // The selection stands out; the line under the pointer only a little.
@@ -407,13 +413,13 @@ void SdlDialogView::draw_list(const ControlView& c, float width, float height) {
                 emit(c.id, Notification::Selected, entry);
         }
         if (entry == c.value) {
-            // The selection stays in sight: centred when the dialog opens, at the nearest
-            // edge when the keys move it.
+            // The selection stays in sight: about the middle when the dialog opens, at the
+            // nearest edge when the keys move it.
             const float top = ImGui::GetItemRectMin().y, bottom = ImGui::GetItemRectMax().y;
             const float view_top = ImGui::GetWindowPos().y;
             const float view_bottom = view_top + ImGui::GetWindowHeight();
             if (first_frame_)
-                ImGui::SetScrollHereY(0.5f);
+                ImGui::SetScrollY(opening_scroll(entry, static_cast<int>(c.items.size())));
             else if (scroll_to_ == entry && top < view_top)
                 ImGui::SetScrollHereY(0.0f);
             else if (scroll_to_ == entry && bottom > view_bottom)

@@ -43,6 +43,8 @@ class SdlDialogView final : public SdlModalLayer {
     void draw_page(const DialogView& view, int page);
     void draw_control(const DialogView& view, size_t index, int page);
     void draw_list(const ControlView& c, float width, float height);
+    // The list's scroll when the dialog opens with `entry` selected among `count` lines.
+    float opening_scroll(int entry, int count) const;
     void draw_edit(const ControlView& c, float width);
     void draw_picture(const ControlView& c);
     void draw_tabs(const DialogView& view);

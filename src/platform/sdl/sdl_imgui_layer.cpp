@@ -37,6 +37,9 @@ void SdlImGuiLayer::open(SDL_Window* window) {
     context_up_ = true;
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
+    // A dialog left open is drawn only when something changes: a blinking cursor would need
+    // a frame twice a second.
+    io.ConfigInputTextCursorBlink = false;
     font_loaded_ = font_.load();
     ImGui::StyleColorsLight();
     ImGui_ImplSDL2_InitForSDLRenderer(window);

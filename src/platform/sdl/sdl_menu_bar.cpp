@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <string>
 
 namespace lv::platform {
@@ -15,6 +16,19 @@ std::string menu_label(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '&' && i + 1 < text.size())) r += text[i];
     return r;
+}
+
+// A separator line on whole pixels. ImGui's own is a one-pixel line at the bar's half-pixel
+// padding, which the software renderer cuts into two pieces at different heights.
+void draw_separator() {
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const float gap = ImGui::GetStyle().ItemSpacing.y;
+    const float y = std::floor(ImGui::GetCursorScreenPos().y + gap / 2);
+    const float left = std::floor(window->Pos.x + 1);
+    const float right = std::floor(window->Pos.x + window->Size.x - 1);
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(left, y), ImVec2(right, y + 1),
+                                              ImGui::GetColorU32(ImGuiCol_Separator));
+    ImGui::Dummy(ImVec2(1, gap));
 }
 
 }  // namespace
@@ -61,7 +75,7 @@ int SdlMenuBar::draw(bool usable) {
             menu_open_ = true;
             for (const auto& item : m.items) {
                 if (item.command == 0) {
-                    ImGui::Separator();
+                    draw_separator();
                     continue;
                 }
                 if (ImGui::MenuItem(menu_label(item.text).c_str(),

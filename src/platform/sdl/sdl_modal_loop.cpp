@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/dialog_keys.h"
@@ -40,6 +41,7 @@ SdlModalLoop::SdlModalLoop(SdlImGuiLayer& imgui, SdlEventQueue& events,
       window_event_(std::move(window_event)) {}
 
 bool SdlModalLoop::next_event(SDL_Event& e) {
+    if (background_check_) background_check_();
     if (!carry_.empty()) {
         e = carry_.front();
         carry_.pop_front();
@@ -49,6 +51,7 @@ bool SdlModalLoop::next_event(SDL_Event& e) {
 }
 
 SdlModalLoop::Ending SdlModalLoop::pump() {
+    events_seen_ = false;
     std::vector<SDL_Scancode> keys_down;
     Uint32 buttons_down = 0;
     bool moved = false;
@@ -69,6 +72,7 @@ SdlModalLoop::Ending SdlModalLoop::pump() {
         if (e.type == SDL_KEYDOWN && !e.key.repeat) keys_down.push_back(e.key.keysym.scancode);
         if (e.type == SDL_MOUSEBUTTONDOWN) buttons_down |= SDL_BUTTON(e.button.button);
         if (e.type == SDL_MOUSEMOTION) moved = true;
+        events_seen_ = true;
         // The pad is read by the dialog (the settings dialog's pad page), not by ImGui.
         if (events_.translate_pad(e)) continue;
         imgui_.process_event(e);
@@ -89,6 +93,12 @@ void SdlModalLoop::frame() {
     input_frame_ = true;
     redraw_();
     input_frame_ = false;
+}
+
+bool SdlModalLoop::input_wants_frame() const {
+    // A held button repeats (spin arrows) and a drag moves without events of its own.
+    return events_seen_ || !carry_.empty() || imgui_.wants_another_frame() ||
+           ImGui::IsAnyMouseDown();
 }
 
 void SdlModalLoop::wait() {
@@ -122,6 +132,9 @@ void SdlModalLoop::pop() {
 int SdlModalLoop::run_dialog(Dialog& dialog) {
     SdlDialogView view(dialog, imgui_);
     const Scope scope(*this, &view);
+    // What the last frame showed: the model's own changes (a pad press on the pad page, a
+    // box it answered) are drawn once, and an idle dialog is not drawn at all.
+    std::optional<DialogView> drawn;
     while (!dialog.result()) {
         const Ending ending = pump();
         if (ending == Ending::Close) close_pending_ = true;
@@ -129,7 +142,10 @@ int SdlModalLoop::run_dialog(Dialog& dialog) {
             dialog.notify(kIdCancel, Notification::Pressed, 0, "");
             break;
         }
-        frame();
+        if (!drawn || input_wants_frame() || dialog.view() != *drawn) {
+            frame();
+            drawn = dialog.view();
+        }
         // The model hears the actions after the frame: it may open a box of its own.
         for (const DialogAction& a : view.take_actions()) {
             dialog.notify(a.control, a.what, a.value, a.text);
@@ -149,10 +165,14 @@ MessageBoxResult SdlModalLoop::message_box(const std::string& text, const std::s
     const Scope scope(*this, &box);
     // A signal ends the program in order: nobody is there to answer, so the box takes
     // the answer that changes nothing.
+    bool drawn = false;
     while (!box.answer() && !terminate_pending_) {
         pump();
         if (terminate_pending_) break;
-        frame();
+        if (!drawn || input_wants_frame()) {
+            frame();
+            drawn = true;
+        }
         if (!box.answer()) wait();
     }
     return box.answer().value_or(safe_answer(kind));

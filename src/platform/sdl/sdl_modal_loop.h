@@ -45,6 +45,8 @@ class SdlModalLoop {
 
     // The next SDL event: one a modal frame left for later first.
     bool next_event(SDL_Event& e);
+    // Called as events are looked for, in the game's loop and in dialogs alike.
+    void set_background_check(std::function<void()> check) { background_check_ = std::move(check); }
 
   private:
     class Scope;
@@ -55,6 +57,9 @@ class SdlModalLoop {
     Ending pump();
     void frame();
     void wait();
+    // Whether the loop must draw again: something came in (an event, a key or button still
+    // held, ImGui asking for a frame after the last). An idle dialog or box draws nothing.
+    bool input_wants_frame() const;
     void push(SdlModalLayer* layer);
     void pop();
 
@@ -65,7 +70,9 @@ class SdlModalLoop {
     std::vector<SdlModalLayer*> stack_;
     std::deque<SDL_Event> carry_;
     bool input_frame_ = false;  // the loop's own redraw: the top layer takes input
+    bool events_seen_ = false;  // the last pump handed an event on
     bool close_pending_ = false, terminate_pending_ = false;
+    std::function<void()> background_check_;
 };
 
 }  // namespace lv::platform

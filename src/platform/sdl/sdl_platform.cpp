@@ -3,13 +3,13 @@
 // boxes) and the sound device; the cursor and the wall clock. Only this folder sees SDL
 // and ImGui.
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <imgui.h>
 
 #include <clocale>
 #include <cstring>
-#include <thread>
 
+#include "platform/browser.h"
+#include "platform/front_request.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_queue.h"
 #include "platform/sdl/sdl_imgui_layer.h"
@@ -21,8 +21,6 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
-
-extern char** environ;
 
 namespace lv::platform {
 
@@ -78,6 +76,18 @@ class SdlPlatform final : public Platform {
 
     void set_title(const std::string& title) override {
         if (window_.window()) SDL_SetWindowTitle(window_.window(), title.c_str());
+    }
+    void minimize_window() override {
+        if (window_.window()) SDL_MinimizeWindow(window_.window());
+    }
+    void watch_front_requests(FrontRequestListener* listener) override {
+        front_requests_ = listener;
+        modal_.set_background_check([this] { check_front_requests(); });
+    }
+    void set_notice(const std::string& text) override {
+        if (text == notice_) return;
+        notice_ = text;
+        full_redraw_ = true;
     }
 
     bool set_clipboard_text(const std::string& text) override {
@@ -160,11 +170,15 @@ class SdlPlatform final : public Platform {
         window_.set_menu_room(menus ? SdlMenuBar::kHeight : 0);
         full_redraw_ = true;
     }
-    // In full screen the bar is laid over the top rows of the screen.
+    // In full screen the bar is laid over the top rows of the screen. It comes with the
+    // pointer on the screen's top few rows or on the black band above the picture: the very
+    // top row alone is hard to hit, and impossible on a screen whose edge is a bezel.
     std::optional<BarPointer> menu_bar_pointer() const override {
         if (!window_.fullscreen()) return std::nullopt;
+        constexpr int kTopRows = 3;
         const int y = menu_bar_.pointer_y();
-        return BarPointer{y == 0, (y >= 0 && y < SdlMenuBar::kHeight) || menu_bar_.menu_open()};
+        const bool at_top = y >= 0 && (y < kTopRows || y < window_.picture_origin().y);
+        return BarPointer{at_top, (y >= 0 && y < SdlMenuBar::kHeight) || menu_bar_.menu_open()};
     }
     void set_menu_visible(bool shown) override {
         if (shown == menu_bar_.visible()) return;
@@ -205,21 +219,21 @@ class SdlPlatform final : public Platform {
     bool open_audio(AudioSource* source, int rate) override { return audio_.open(source, rate); }
     void close_audio() override { audio_.close(); }
 
-    bool open_url(const std::string& url) override {
-        const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-        pid_t pid;
-        if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv),
-                         environ) != 0)
-            return false;
-        // Reap it in the background so it leaves no zombie.
-        std::thread([pid] {
-            int status;
-            waitpid(pid, &status, 0);
-        }).detach();
-        return true;
-    }
+    bool open_url(const std::string& url) override { return open_in_browser(url); }
 
   private:
+    // A second start asked for the window: restored when put away, then to the front.
+    // Looked at ten times a second at most, as events are looked for.
+    void check_front_requests() {
+        const uint64_t now = SDL_GetTicks64();
+        if (!front_requests_ || now < next_front_check_) return;
+        next_front_check_ = now + 100;
+        if (!front_requests_->take_requests() || !window_.window()) return;
+        if (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_MINIMIZED)
+            SDL_RestoreWindow(window_.window());
+        SDL_RaiseWindow(window_.window());
+    }
+
     // What ImGui hears while no dialog is open: the pointer, every release, and presses
     // that belong to the bar. ImGui sees input only at its next frame, which may be long
     // after: a click or key of the game kept till then would count as one on whatever
@@ -278,6 +292,7 @@ class SdlPlatform final : public Platform {
         full_redraw_ = false;
         if (imgui_.ready()) {
             menu_bar_.require_glyphs(imgui_);
+            if (!notice_.empty()) imgui_.require(notice_);
             modal_.require_glyphs();
             tool_.require_glyphs(imgui_);
             imgui_.begin_frame();
@@ -294,12 +309,32 @@ class SdlPlatform final : public Platform {
                 ev.command = command;
                 events_.push(ev);
             }
+            if (!notice_.empty()) draw_notice();
             tool_.draw(!modal_.active());
             tool_.frame_drawn();
             modal_.draw_layers();
             imgui_.end_frame();
         }
         window_.finish_redraw();
+    }
+
+    // The notice in a small box at the picture's top-left corner: over the picture on the
+    // window only, never in the picture itself (nor in a screenshot).
+    void draw_notice() {
+        constexpr float kInset = 8;
+        const SDL_Point origin = window_.picture_origin();
+        ImGui::SetNextWindowPos(ImVec2(origin.x + kInset, origin.y + kInset));
+        ImGui::SetNextWindowBgAlpha(0.75f);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(16, 16, 16, 255));
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+        ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(255, 255, 255, 96));
+        constexpr ImGuiWindowFlags kFlags =
+            ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
+            ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoSavedSettings;
+        if (ImGui::Begin("##notice", nullptr, kFlags)) ImGui::TextUnformatted(notice_.c_str());
+        ImGui::End();
+        ImGui::PopStyleColor(3);
     }
 
     void shutdown_window() {
@@ -331,8 +366,11 @@ class SdlPlatform final : public Platform {
     SdlToolWindow tool_;
     SdlAudio audio_;
     bool escape_to_menu_ = false;  // an Escape that closed a menu is still down
-    bool full_redraw_ = true;      // the whole window is to be drawn at the next chance
-    bool presented_ = false;       // the program has shown a picture
+    std::string notice_;           // shown over the picture while not empty
+    FrontRequestListener* front_requests_ = nullptr;
+    uint64_t next_front_check_ = 0;  // SDL ticks
+    bool full_redraw_ = true;        // the whole window is to be drawn at the next chance
+    bool presented_ = false;         // the program has shown a picture
 };
 
 }  // namespace

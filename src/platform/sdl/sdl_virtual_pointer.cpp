@@ -3,6 +3,7 @@
 // window's pixels as the player sees them.
 #include <SDL.h>
 
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl_platform_factory.h"
 
 namespace lv::platform {
@@ -51,6 +52,13 @@ bool read_window_pixels(const std::string& window_title, std::vector<uint32_t>& 
     argb.assign(static_cast<size_t>(width) * height, 0);
     return SDL_ConvertPixels(width, height, surface->format->format, surface->pixels,
                              surface->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+}
+
+int window_redraws(const std::string& window_title) {
+    SDL_Window* window = window_titled(window_title);
+    if (!window) return -1;
+    return static_cast<int>(
+        reinterpret_cast<uintptr_t>(SDL_GetWindowData(window, kRedrawCountKey)));
 }
 
 }  // namespace lv::platform

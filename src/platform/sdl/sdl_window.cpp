@@ -21,6 +21,12 @@ bool has_gpu_device() {
     return false;
 }
 
+// Full redraws of the window so far, kept on the SDL window for the tests' read-back.
+void count_window_redraw(SDL_Window* window) {
+    const auto n = reinterpret_cast<uintptr_t>(SDL_GetWindowData(window, kRedrawCountKey));
+    SDL_SetWindowData(window, kRedrawCountKey, reinterpret_cast<void*>(n + 1));
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -158,6 +164,7 @@ bool SdlWindow::begin_redraw() {
 }
 
 void SdlWindow::finish_redraw() {
+    count_window_redraw(window_);
     if (surface_mode_) {
         SDL_RenderFlush(renderer_);
         SDL_UpdateWindowSurface(window_);
@@ -191,6 +198,14 @@ SDL_Rect SdlWindow::picture_rect() const {
     const double s = std::min(static_cast<double>(ww) / pic_w_, static_cast<double>(wh) / pic_h_);
     const int w = static_cast<int>(pic_w_ * s), h = static_cast<int>(pic_h_ * s);
     return SDL_Rect{(ww - w) / 2, (wh - h) / 2, w, h};
+}
+
+SDL_Point SdlWindow::picture_origin() const {
+    int ww = 0, wh = 0, rw = 0, rh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    const SDL_Rect d = picture_rect();
+    return SDL_Point{rw > 0 ? d.x * ww / rw : 0, rh > 0 ? d.y * wh / rh : 0};
 }
 
 void SdlWindow::to_picture(int wx, int wy, int& x, int& y) const {

@@ -15,6 +15,9 @@
 
 namespace lv::platform {
 
+// The SDL window's data slot that counts its full redraws (read by the tests' hooks).
+inline constexpr const char* kRedrawCountKey = "lv-redraws";
+
 class SdlWindow {
   public:
     SdlWindow() = default;
@@ -62,6 +65,9 @@ class SdlWindow {
 
     // From window points to picture space, and the cursor put at a picture point.
     void to_picture(int wx, int wy, int& x, int& y) const;
+    // The window point where the picture's top-left corner stands (past a band in full
+    // screen, below the menu bar in a window).
+    SDL_Point picture_origin() const;
     void warp_cursor(int x, int y);
 
   private:

@@ -321,7 +321,7 @@ void add_gallery(Archive& a, const Content& content, TextPainter& text) {
         Canvas c = blank(160, 40);
         const double left = shadow_right ? 0 : 10, right = shadow_right ? 150 : 160;
         for (int i = 0; i < 8; ++i) {
-            const double x = shadow_right ? right - 10 + i : left - 1 - i;
+            const double x = shadow_right ? right + i : left - 1 - i;
             c.rect(x, 6, x + 1, 40, rgb(0x000000, 0.30 * (1.0 - i / 8.0)));
         }
         c.rounded_rect(left, 0, right, 52, 12, rgb(0xF4E7C8));

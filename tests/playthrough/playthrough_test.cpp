@@ -300,6 +300,24 @@ TEST(Playthrough, SaveAtTheChoiceThenLoadAndTakeTheOtherBranch) {
     EXPECT_NE(r.state.find(R"("message_boxes":[{"text":"ロードしますか？")"), std::string::npos)
         << r.state;
 }
+
+// The gallery's page tabs on a fresh game: the tab of the page shown is in front, its
+// shadow on the other, on either page.
+TEST(Playthrough, TheGalleryShowsTheTabOfItsPageInFront) {
+    const std::string folder = make_temp_dir("playthrough_gallery_tabs");
+    fs::copy(LV_GAME_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder + "/sys_.dat");
+    const std::vector<std::string> input = {"60 key DOWN", "62 key DOWN", "64 key DOWN",
+                                            "66 key RETURN",      // title: gallery
+                                            "110 click 245 65"};  // its その二 tab
+    const auto r =
+        run_headless(folder, 150, input, {"--state-at", "100,140", "--shot-at", "100,140"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(extras_int(read_file(folder + "/state-100.json"), "page"), 0);
+    EXPECT_EQ(extras_int(read_file(folder + "/state-140.json"), "page"), 1);
+    EXPECT_TRUE(shot_matches(folder, 100, "gallery_page0.png"));
+    EXPECT_TRUE(shot_matches(folder, 140, "gallery_page1.png"));
+}
 #else
 TEST(Playthrough, NeedsTheSampleGameFolder) {
     GTEST_SKIP() << "built without the sample game folder";

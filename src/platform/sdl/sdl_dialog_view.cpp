@@ -277,9 +277,16 @@ void SdlDialogView::draw_control(const DialogView& v, size_t index, int page) {
     switch (c.kind) {
         case ControlKind::Label:
             if (c.centred) {
-                const float room =
-                    ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(c.text.c_str()).x;
-                if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room * 0.5f);
+                // A centred line is a heading: it keeps a margin of its own inside the
+                // window's padding, so the widest one does not run up to the border.
+                const float margin = ImGui::GetFontSize();
+                const float width = ImGui::CalcTextSize(c.text.c_str()).x;
+                const float room = ImGui::GetContentRegionAvail().x - width - 2 * margin;
+                ImGui::SetCursorPosX(ImGui::GetCursorPosX() + margin + std::max(room, 0.0f) * 0.5f);
+                ImGui::TextUnformatted(c.text.c_str());
+                ImGui::SameLine(0.0f, 0.0f);
+                ImGui::Dummy(ImVec2(margin, 0.0f));
+                break;
             }
             // A tool window's status texts run long: they wrap at its edge.
             if (modeless_) ImGui::PushTextWrapPos(0.0f);

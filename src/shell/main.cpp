@@ -45,6 +45,5 @@ int main(int argc, char** argv) {
     if (!choice.notice.empty()) std::fprintf(stderr, "LantrnVo: %s\n", choice.notice.c_str());
     if (options.headless) return lv::shell::HeadlessRun(options.headless_run, *choice.start).run();
     return lv::shell::run_windowed(options.windowed, *choice.start, config_home, started_us,
-                                   lv::platform::make_sdl_platform,
-                                   lv::platform::show_message_box_without_window);
+                                   lv::platform::make_sdl_platform);
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "game/engine.h"
 #include "persist/install_record.h"
@@ -32,9 +33,13 @@ void record_game_folder(const std::optional<std::string>& config_home) {
     }
 }
 
+// The window that holds the box of a second start.
+constexpr int kBoxWindowWidth = 480;
+constexpr int kBoxWindowHeight = 160;
+
 // A second start: the player wants the game, so the running copy comes to the front. The
 // original ends without a word here, which reads as a game that does not start.
-int hand_over(WindowlessBox box) {
+int hand_over(PlatformFactory make_platform) {
     const std::string display = platform::current_display();
     const platform::FrontAnswer answer = platform::ask_running_copy_to_front(
         SingleInstanceGuard::file_path(kInstanceName, ".sock"), display);
@@ -42,9 +47,18 @@ int hand_over(WindowlessBox box) {
     const bool elsewhere = answer == platform::FrontAnswer::OtherDisplay;
     std::fprintf(stderr, "LantrnVo: the game is already running%s\n",
                  elsewhere ? " on another display" : "");
-    if (box)
-        box(elsewhere ? kRunningElsewhere : kAlreadyRunning, kWindowTitle,
-            platform::MessageBoxKind::Ok);
+    // The box is the game's own, in a small window: the system's boxes cannot show
+    // Japanese where the X server has no Japanese fonts of its own.
+    std::string error;
+    auto p = make_platform(1, error);  // at its own size: it holds only the box
+    if (!p || !p->open_window(kWindowTitle, kBoxWindowWidth, kBoxWindowHeight)) return 0;
+    const std::vector<uint32_t> black(static_cast<size_t>(kBoxWindowWidth) * kBoxWindowHeight,
+                                      0xFF000000u);
+    p->present(black.data(), kBoxWindowWidth, kBoxWindowHeight,
+               platform::Rect{0, 0, kBoxWindowWidth, kBoxWindowHeight});
+    p->message_box(elsewhere ? kRunningElsewhere : kAlreadyRunning, kWindowTitle,
+                   platform::MessageBoxKind::Ok);
+    p->close_window();
     return 0;
 }
 
@@ -52,9 +66,9 @@ int hand_over(WindowlessBox box) {
 
 int run_windowed(const WindowedOptions& options, const GameStart& start,
                  const std::optional<std::string>& config_home, uint64_t started_us,
-                 PlatformFactory make_platform, WindowlessBox box) {
+                 PlatformFactory make_platform) {
     SingleInstanceGuard guard;
-    if (!guard.acquire(kInstanceName)) return hand_over(box);
+    if (!guard.acquire(kInstanceName)) return hand_over(make_platform);
     // Without the socket the game still runs; a second start then says it is running.
     platform::FrontRequestListener front_requests;
     front_requests.listen(SingleInstanceGuard::file_path(kInstanceName, ".sock"),

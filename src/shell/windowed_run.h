@@ -15,11 +15,6 @@ namespace lv::shell {
 // Makes the real back-end for a window scale (0: the largest that fits); null with the
 // reason in `error`.
 using PlatformFactory = std::unique_ptr<platform::Platform> (*)(int scale, std::string& error);
-// The system's message box for a program without a window; nothing when there is none.
-using WindowlessBox = std::optional<platform::MessageBoxResult> (*)(const std::string& text,
-                                                                    const std::string& caption,
-                                                                    platform::MessageBoxKind kind);
-
 // The name of the single-instance lock, and of the socket beside it.
 inline constexpr const char* kInstanceName = "LanterneWithVoice";
 // What a second start says when the running copy could not be brought to the front.
@@ -31,9 +26,9 @@ inline constexpr const char* kRunningElsewhere =
 // `started_us`: the program's start on the platform's clock, for the first frame's time.
 // Returns the exit code. A second start hands over to the copy running already: its
 // window comes to the front and this one ends (code 0); where that cannot be done, it says
-// so on stderr and in `box`.
+// so on stderr and in a box of a small window of its own.
 int run_windowed(const WindowedOptions& options, const GameStart& start,
                  const std::optional<std::string>& config_home, uint64_t started_us,
-                 PlatformFactory make_platform, WindowlessBox box);
+                 PlatformFactory make_platform);
 
 }  // namespace lv::shell

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/front_request.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/single_instance_guard.h"
 #include "shell/windowed_run.h"
 #include "support/game_folder.h"
@@ -34,6 +35,7 @@ class SecondStart : public testing::Test {
         if (old) old_runtime_dir_ = old;
         setenv("XDG_RUNTIME_DIR", lv::test::make_temp_dir("lv-runtime").c_str(), 1);
         boxes().clear();
+        platform_made() = false;
         ASSERT_TRUE(running_.acquire(kInstanceName));
     }
     void TearDown() override {
@@ -47,19 +49,25 @@ class SecondStart : public testing::Test {
         static std::vector<std::string> shown;
         return shown;
     }
-    static std::optional<lv::platform::MessageBoxResult> box(const std::string& text,
-                                                             const std::string&,
-                                                             lv::platform::MessageBoxKind) {
-        boxes().push_back(text);
-        return lv::platform::MessageBoxResult::Ok;
+    static bool& platform_made() {
+        static bool made = false;
+        return made;
     }
-    // A second copy must not open a window of its own.
-    static std::unique_ptr<lv::platform::Platform> no_platform(int, std::string& error) {
-        ADD_FAILURE() << "the second start made a platform";
-        error = "none";
-        return nullptr;
+    // The second copy's own window, where its box goes.
+    class BoxWindow : public lv::platform::HeadlessPlatform {
+      public:
+        lv::platform::MessageBoxResult message_box(const std::string& text,
+                                                   const std::string& caption,
+                                                   lv::platform::MessageBoxKind kind) override {
+            boxes().push_back(text);
+            return HeadlessPlatform::message_box(text, caption, kind);
+        }
+    };
+    static std::unique_ptr<lv::platform::Platform> box_window(int, std::string&) {
+        platform_made() = true;
+        return std::make_unique<BoxWindow>();
     }
-    int start_again() { return run_windowed({}, {}, std::nullopt, 0, no_platform, box); }
+    int start_again() { return run_windowed({}, {}, std::nullopt, 0, box_window); }
 
     SingleInstanceGuard running_;
     std::optional<std::string> old_runtime_dir_;
@@ -75,7 +83,7 @@ TEST_F(SecondStart, BringsTheRunningCopyToTheFront) {
         heard = front.take_requests() || heard;
     EXPECT_EQ(code.get(), 0);
     EXPECT_TRUE(heard);
-    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(platform_made()) << "a second window opened";
 }
 
 TEST_F(SecondStart, SaysSoWhenTheRunningCopyCannotBeReached) {

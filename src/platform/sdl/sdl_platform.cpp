@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <imgui.h>
 
-#include <clocale>
 #include <cstring>
 
 #include "platform/browser.h"
@@ -60,11 +59,9 @@ class SdlPlatform final : public Platform {
     bool real_time() const override { return clock_.real_time(); }
 
     bool open_window(const std::string& title, int width, int height) override {
-        // Xlib converts a changed window title through the C library's character type;
-        // in the "C" locale a Japanese title turns to mojibake and the window manager's
-        // UTF-8 name is not set at all.
-        if (const char* now = std::setlocale(LC_CTYPE, nullptr); now && std::strcmp(now, "C") == 0)
-            std::setlocale(LC_CTYPE, "C.UTF-8");
+        // A changed window title would otherwise turn to mojibake, and the window
+        // manager's UTF-8 name would not be set at all.
+        use_utf8_ctype();
         if (!window_.open(title, width, height, scale_, SdlMenuBar::kHeight)) return false;
         imgui_.open(window_.window());
         // The first picture is drawn by the first present: every redraw before it would

@@ -1,15 +1,23 @@
 #include "platform/sdl/sdl_system_message_box.h"
 
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dialog_keys.h"
 #include "platform/sdl_platform_factory.h"
 
 namespace lv::platform {
 
+void use_utf8_ctype() {
+    if (const char* now = std::setlocale(LC_CTYPE, nullptr); now && std::strcmp(now, "C") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 std::optional<MessageBoxResult> try_system_message_box(SDL_Window* owner, const std::string& text,
                                                        const std::string& caption,
                                                        MessageBoxKind kind) {
+    use_utf8_ctype();
     SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
          "OK"}};

@@ -18,6 +18,10 @@ std::optional<MessageBoxResult> try_system_message_box(SDL_Window* owner, const 
                                                        const std::string& caption,
                                                        MessageBoxKind kind);
 
+// Xlib converts window titles and the box's text through the C library's character type;
+// in the "C" locale Japanese turns to mojibake. Switches a "C" character type to UTF-8.
+void use_utf8_ctype();
+
 MessageBoxResult system_message_box(SDL_Window* owner, const std::string& text,
                                     const std::string& caption, MessageBoxKind kind);
 

@@ -33,6 +33,8 @@ void detach_virtual_pad(int pad);
 // A quick click at (x, y) of the window with this title, for the same tests: the pointer
 // moves there, presses and releases, all queued before the back-end reads any of it.
 bool push_virtual_click(const std::string& window_title, int x, int y);
+// The pointer moves to (x, y) of that window, without a click.
+bool push_virtual_motion(const std::string& window_title, int x, int y);
 // What that window shows, as 0xAARRGGBB; false when the window cannot be read back (it is
 // drawn by a GPU renderer, or there is no such window).
 bool read_window_pixels(const std::string& window_title, std::vector<uint32_t>& argb, int& width,

@@ -131,5 +131,42 @@ TEST(SdlMenuBar, SeparatorIsOneUnbrokenLine) {
     EXPECT_GE(longest, (right - left) * 8 / 10);
 }
 
+// In full screen the bar comes with the pointer on the screen's top few rows or on the
+// black band above the picture, not only on the very first row.
+TEST(SdlMenuBar, InFullScreenTheTopRowsAndTheBandAboveThePictureBringIt) {
+    std::string error;
+    std::unique_ptr<Platform> p = make_sdl_platform(1, error);
+    ASSERT_TRUE(p) << error;
+    const std::string title = "full screen bar";
+    ASSERT_TRUE(p->open_window(title, 640, 480));
+    const std::vector<MenuView> menus = {
+        {"ヘルプ(H)", {{7, "バージョン情報(A)", "", true, false}}}};
+    p->set_menu(&menus);
+    const std::vector<uint32_t> picture(640 * 480, kPicture);
+    p->present(picture.data(), 640, 480, Rect{0, 0, 640, 480});
+    run_ticks(*p, 3);
+    ASSERT_TRUE(p->set_fullscreen(true));
+    run_ticks(*p, 10);
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    if (!read_window_pixels(title, shown, width, height))
+        GTEST_SKIP() << "the window is drawn by a GPU and cannot be read back";
+    // A 4:3 picture on a taller screen leaves a band above it.
+    const int band = (height - width * 3 / 4) / 2;
+    ASSERT_GT(band, 8) << width << "x" << height;
+    struct Case {
+        int y;
+        bool at_top;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, true}, Case{band - 1, true},
+                         Case{band + 4, false}, Case{height / 2, false}}) {
+        ASSERT_TRUE(push_virtual_motion(title, width / 2, c.y));
+        run_ticks(*p, 1);
+        const auto bar = p->menu_bar_pointer();
+        ASSERT_TRUE(bar.has_value());
+        EXPECT_EQ(bar->at_top_edge, c.at_top) << "row " << c.y;
+    }
+}
+
 }  // namespace
 }  // namespace lv::platform

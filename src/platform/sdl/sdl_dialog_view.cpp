@@ -11,6 +11,7 @@
 
 #include "platform/dialog_keys.h"
 #include "platform/edit_limit.h"
+#include "platform/list_rows.h"
 
 namespace lv::platform {
 
@@ -387,9 +388,9 @@ void SdlDialogView::draw_picture(const ControlView& c) {
 }
 
 float SdlDialogView::opening_scroll(int entry, int count) const {
-    // Whole rows from the top: the selection about the middle, the first row never cut.
-    const int top = std::clamp(entry - list_rows_ / 2, 0, std::max(0, count - list_rows_));
-    return static_cast<float>(top) * ImGui::GetTextLineHeightWithSpacing();
+    // Whole rows from the top: a scroll of half a row would cut the first one.
+    return static_cast<float>(opening_first_row(entry, count, list_rows_)) *
+           ImGui::GetTextLineHeightWithSpacing();
 }
 
 void SdlDialogView::draw_list(const ControlView& c, float width, float height) {

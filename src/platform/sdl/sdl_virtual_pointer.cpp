@@ -16,16 +16,20 @@ SDL_Window* window_titled(const std::string& title) {
 }
 }  // namespace
 
-bool push_virtual_click(const std::string& window_title, int x, int y) {
+bool push_virtual_motion(const std::string& window_title, int x, int y) {
     SDL_Window* window = window_titled(window_title);
     if (!window) return false;
-    const Uint32 id = SDL_GetWindowID(window);
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = id;
+    move.motion.windowID = SDL_GetWindowID(window);
     move.motion.x = x;
     move.motion.y = y;
-    if (SDL_PushEvent(&move) < 0) return false;
+    return SDL_PushEvent(&move) >= 0;
+}
+
+bool push_virtual_click(const std::string& window_title, int x, int y) {
+    if (!push_virtual_motion(window_title, x, y)) return false;
+    const Uint32 id = SDL_GetWindowID(window_titled(window_title));
     for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event press{};
         press.type = type;

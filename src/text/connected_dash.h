@@ -11,6 +11,10 @@ constexpr bool is_connecting_dash(char32_t code_point) {
     return code_point == 0x2015 || code_point == 0x2014;
 }
 
+// Glyphs that stand in for the dash in a face that has none (some Chinese-Japanese
+// fallback faces): horizontal bars of the full width, in the order tried.
+inline constexpr char32_t kDashStandIns[] = {0x2500, 0x30FC, 0xFF0D};
+
 // Widens a rasterised dash so its ink spans the whole advance: every row is extended to
 // both cell edges with the level it has at the bar's middle, so the thickness and height
 // stay the face's own. A glyph that is not a horizontal bar (taller than half its width,

@@ -185,6 +185,10 @@ const GlyphBitmap* TextRenderer::fetch(FontSlot& slot, uint32_t code, int format
                 index = i;
             }
         }
+        if (index == 0 && unicode && is_connecting_dash(*unicode)) {
+            for (const char32_t stand_in : kDashStandIns)
+                if ((index = face->glyph_index(stand_in)) != 0) break;
+        }
         if (format == 0) {
             scratch.metrics.cell_inc_x = face->advance(index);
         } else if (index != 0 && !face->render(index, format, scratch)) {

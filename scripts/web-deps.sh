@@ -152,9 +152,10 @@ fi
 
 if ! built freetype; then
   d=$(fetch freetype)
-  # Only outline fonts from plain files: no compressed fonts, PNG glyphs or shaping.
-  cmake_lib freetype "$d" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # The zlib built above, as Debian links it (without it FreeType compiles a copy of its
+  # own whose symbols clash with zlib's); no bzip2-compressed fonts, PNG glyphs or shaping.
+  cmake_lib freetype "$d" -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   done_ freetype
 fi
 

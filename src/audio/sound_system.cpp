@@ -90,6 +90,7 @@ bool SoundSystem::check_midi_output() {
     bool ok = port_.open(MidiOutPort::kMidiMapper);
     port_.close();
     if (!ok) direct_music_ = false;
+    midi_output_ = ok;
     return ok;
 }
 

@@ -99,6 +99,9 @@ class SoundSystem {
     // Opens and closes the MIDI output; false when there is none, which also turns the
     // DirectMusic setting off.
     bool check_midi_output();
+    // What the last check_midi_output found: false in a build without a synthesizer, or
+    // without a SoundFont.
+    bool has_midi_output() const { return midi_output_; }
     // Starts the MIDI file player when the DirectMusic setting is on.
     bool init_music_player();
     bool open_voice_archive(const std::string& path);
@@ -190,6 +193,7 @@ class SoundSystem {
     int music_index_ = -1;
     bool music_loop_ = true;
     bool direct_music_ = false;
+    bool midi_output_ = false;
     bool no_bgm_ = false;
 };
 

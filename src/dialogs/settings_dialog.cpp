@@ -370,10 +370,13 @@ void SettingsDialog::build_directx() {
     add(kStatic, ControlKind::Label, "　この環境では表示に影響しません（設定は保存されます）。");
     add_check(id::kKeepWindowMode, "次回起動時に現在のウインドウモードで起動する",
               w.keep_window_mode);
-    add_check(id::kUseDirectMusic, "再生にDirectMusicを使用する", w.use_directmusic);
+    const bool music = hooks_.sound.music_output;
+    add_check(id::kUseDirectMusic, "再生にDirectMusicを使用する", w.use_directmusic).enabled =
+        music;
     add(kStatic, ControlKind::Label,
-        "　この環境ではDirectMusicの代わりにMIDIファイルプレーヤーでBGMを再生します。");
-    add_check(id::kNoMusic, "BGMを再生しない", w.no_music);
+        music ? "　この環境ではDirectMusicの代わりにMIDIファイルプレーヤーでBGMを再生します。"
+              : "　この環境ではBGMを再生できません（MIDI出力がありません）。");
+    add_check(id::kNoMusic, "BGMを再生しない", w.no_music).enabled = music;
     add(kStatic, ControlKind::Label, "　この設定だけはOKを押した時から適用になります。");
 }
 

@@ -123,6 +123,9 @@ struct SettingsSoundHooks {
     // Closing, from the live settings: the four mixer lines, and whether music plays.
     std::function<void()> restore_mixer_volumes;
     std::function<void()> apply_music_setting;
+    // Whether the runtime can play music at all (false: no MIDI output, as in a build
+    // without a synthesizer); without it the music settings are grayed.
+    bool music_output = true;
 };
 
 // The pad page (all may be empty): the names of the attached pads (UTF-8), which of them is

@@ -1,5 +1,7 @@
 // The save and load dialogs opened from the menu (and the title's continue button).
-#include <chrono>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -12,13 +14,12 @@ namespace lv {
 
 namespace {
 
+// The file's time from stat: the C++ library of the web build's compiler has no
+// file_clock::to_sys.
 std::optional<std::tm> local_write_time(const std::string& path) {
-    std::error_code ec;
-    const auto written = std::filesystem::last_write_time(path, ec);
-    if (ec) return std::nullopt;
-    const auto system = std::chrono::file_clock::to_sys(written);
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    const std::time_t t = st.st_mtime;
     std::tm local{};
     if (!localtime_r(&t, &local)) return std::nullopt;
     return local;

@@ -69,6 +69,7 @@ void Engine::show_settings_dialog() {
     };
     h.sound.restore_mixer_volumes = [this] { apply_mixer_settings(); };
     h.sound.apply_music_setting = [this] { sound.set_no_bgm(settings.no_music == 1); };
+    h.sound.music_output = sound.has_midi_output();
 
     // Pads: the attached ones, and the buttons pressed while the dialog is open.
     h.pad.list = [this] {

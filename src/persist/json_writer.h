@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace lv::persist {
@@ -19,9 +20,13 @@ class JsonWriter {
     JsonWriter& value(const char* s) { return value(std::string_view(s)); }
     JsonWriter& value(bool b);
     JsonWriter& value(int64_t n);
-    JsonWriter& value(int n) { return value(static_cast<int64_t>(n)); }
-    JsonWriter& value(unsigned n) { return value(static_cast<int64_t>(n)); }
-    JsonWriter& value(uint64_t n) { return value(static_cast<int64_t>(n)); }
+    // Every other integer type, whatever its width on the target (size_t is 32 bits on
+    // WebAssembly and none of int, unsigned and uint64_t there).
+    template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+             !std::is_same_v<T, int64_t>) JsonWriter& value(T n) {
+        return value(static_cast<int64_t>(n));
+    }
     JsonWriter& value(double d);
     JsonWriter& null();
     // key(k).value(v)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <string_view>
 
 #include "persist/byte_reader.h"
 
@@ -12,9 +13,21 @@ namespace lv::persist {
 
 namespace {
 
+// Windows' Shift-JIS (CP932) where the C library knows it (glibc); else plain Shift_JIS,
+// which has the same JIS X 0208 characters (musl, in the web build, knows only that one).
+iconv_t open_sjis(const char* to, const char* from) {
+    const auto named = [](const char* name, const char* other) {
+        return std::string_view(name) == "CP932" ? other : name;
+    };
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        cd = iconv_open(named(to, "SHIFT_JIS"), named(from, "SHIFT_JIS"));
+    return cd;
+}
+
 class Iconv {
   public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Iconv(const char* to, const char* from) : cd_(open_sjis(to, from)) {}
     ~Iconv() {
         if (ok()) iconv_close(cd_);
     }

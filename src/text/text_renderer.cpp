@@ -1,7 +1,5 @@
 #include "text/text_renderer.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -71,7 +69,8 @@ bool TextRenderer::build(FontSlot& slot) {
     slot.location = FontLocator::resolve(slot.face_name, slot.weight, language_);
     if (!slot.location) return false;
     // Windows thickens a face that has no weight as heavy as the one asked for.
-    const bool embolden = slot.weight >= 600 && slot.location->weight < FC_WEIGHT_DEMIBOLD;
+    const bool embolden =
+        slot.weight >= 600 && slot.location->weight < FontLocator::fontconfig_weight(600);
     slot.face = FontFace::open(font_files_.get(slot.location->file), slot.location->index,
                                slot.height, embolden);
     if (!slot.face) return false;

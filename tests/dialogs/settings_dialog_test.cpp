@@ -539,6 +539,31 @@ TEST(SettingsDialog, NextStartValuesStayLiveAfterOk) {
     EXPECT_EQ(e.calls.back(), "music 1");
 }
 
+// Without a MIDI output (a build without a synthesizer) the music settings cannot work:
+// they are grayed, say why, and a change aimed at them does nothing.
+TEST(SettingsDialog, MusicSettingsAreGrayedWithoutAMidiOutput) {
+    for (const bool output : {true, false}) {
+        SCOPED_TRACE(output);
+        FakeEngine e;
+        SettingsHooks h = e.hooks();
+        h.sound.music_output = output;
+        SettingsDialog d(e.live, e.saved, h);
+        run(d, {tab(kDirectXPage)});
+        for (const int id : {id::kUseDirectMusic, id::kNoMusic}) {
+            const auto* c = control(d, id);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->enabled, output) << id;
+        }
+        bool says_why = false;
+        for (const auto& c : d.view().controls)
+            says_why = says_why || c.text.find("MIDI出力がありません") != std::string::npos;
+        EXPECT_EQ(says_why, !output);
+        run(d, {set(id::kUseDirectMusic, 1), set(id::kNoMusic, 1), press(kIdOk)});
+        EXPECT_EQ(e.saved.use_directmusic, output ? 1 : 0);
+        EXPECT_EQ(e.saved.no_music, output ? 1 : 0);
+    }
+}
+
 TEST(SettingsDialog, MixerPercent) {
     const std::vector<std::pair<int32_t, int>> percent = {
         {0, 0}, {654, 0}, {655, 0}, {656, 1}, {32767, 49}, {65500, 99}, {65535, 100}};

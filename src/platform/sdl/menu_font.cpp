@@ -1,6 +1,8 @@
 #include "platform/sdl/menu_font.h"
 
+#ifndef LV_MENU_FONT_FILE
 #include <fontconfig/fontconfig.h>
+#endif
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -12,6 +14,12 @@ namespace {
 
 constexpr float kMenuFontSize = 14.0f;
 
+#ifdef LV_MENU_FONT_FILE
+// A build without fontconfig names its font file.
+std::string japanese_font_path() {
+    return LV_MENU_FONT_FILE;
+}
+#else
 std::string japanese_font_path() {
     std::string path;
     if (!FcInit()) return path;
@@ -28,6 +36,7 @@ std::string japanese_font_path() {
     FcPatternDestroy(pat);
     return path;
 }
+#endif
 
 }  // namespace
 

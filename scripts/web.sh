@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the runtime for the browser and the folder that any static web server serves:
+# the page, LantrnVo.js and LantrnVo.wasm, and LantrnVo.data (the sample game and the
+# fonts, unpacked into the page's file system at start).
+# Usage: scripts/web.sh [SITE_DIR]   (default: build-web/site)
+# Serve it with e.g. `python3 -m http.server -d build-web/site 8000` and open
+# http://127.0.0.1:8000/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+web=$here/build-web
+site=${1:-$web/site}
+jobs=$(($(nproc) < 2 ? $(nproc) : 2))
+logs=$web/logs
+mkdir -p "$logs"
+
+# Runs a build step with its output in a log; on failure shows the end of it.
+quietly() {
+  local name=$1
+  shift
+  if ! "$@" >"$logs/$name.log" 2>&1; then
+    echo "web: step '$name' failed: $*" >&2
+    grep -v '^>>>' "$logs/$name.log" | tail -n 40 >&2
+    exit 1
+  fi
+}
+
+bash "$here/scripts/web-deps.sh" "$web/deps"
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")}
+  export CCACHE_NOHASHDIR=1
+fi
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+
+# The sample game, made by the desktop build's generator (tools only, no tests).
+native=$web/native
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  quietly native-configure cmake -S "$here" -B "$native" "${generator[@]}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_BUILD_TESTS=OFF -DLV_BUILD_BENCH=OFF "${launcher[@]}"
+fi
+quietly native-build cmake --build "$native" -j"$jobs" --target game
+
+# The faces the game's font names stand for: Debian's IPA gothic and mincho.
+fonts=$web/fonts
+mkdir -p "$fonts"
+for f in /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf; do
+  [ -f "$f" ] || { echo "web: $f is missing (bash scripts/install-deps.sh installs it)" >&2; exit 1; }
+  cmp -s "$f" "$fonts/$(basename "$f")" || cp "$f" "$fonts/"
+done
+
+export NODE_PATH=/usr/share/nodejs
+runtime=$web/runtime
+if [ ! -f "$runtime/CMakeCache.txt" ]; then
+  quietly runtime-configure cmake -S "$here" -B "$runtime" "${generator[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/web-toolchain.cmake" -DLV_WEB_DEPS="$web/deps" \
+    -DCMAKE_BUILD_TYPE=Release -DLV_BUILD_TESTS=OFF -DLV_BUILD_BENCH=OFF -DLV_BUILD_SAMPLE=OFF \
+    "-DLV_WEB_PRELOAD=$native/game@/game;$fonts@/fonts" "${launcher[@]}"
+fi
+quietly runtime-build cmake --build "$runtime" -j"$jobs" --target LantrnVo
+
+mkdir -p "$site"
+cp "$here/web/index.html" "$runtime/bin/LantrnVo.js" "$runtime/bin/LantrnVo.wasm" \
+  "$runtime/bin/LantrnVo.data" "$site/"

@@ -480,6 +480,8 @@ void SettingsDialog::build_comfort() {
               comfort_working_.print_text ? 1 : 0);
     add_check(id::kLineBreaking, "句読点や小さい仮名を行頭に置かない（禁則処理）",
               comfort_working_.line_breaking_rule ? 1 : 0);
+    add(kStatic, ControlKind::Label, "戻れる場面の数（0 で戻らない）");
+    add_spin(id::kRollbackDepth, 0, 1000, comfort_working_.rollback_depth);
 }
 
 void SettingsDialog::store_comfort() {
@@ -487,6 +489,7 @@ void SettingsDialog::store_comfort() {
     comfort_working_.copy_text_to_clipboard = value_of(id::kTextToClipboard) != 0;
     comfort_working_.print_text = value_of(id::kTextToStdout) != 0;
     comfort_working_.line_breaking_rule = value_of(id::kLineBreaking) != 0;
+    comfort_working_.rollback_depth = value_of(id::kRollbackDepth);
 }
 
 // --- notifications -----------------------------------------------------------------

@@ -84,6 +84,7 @@ inline constexpr int kAutoAdvanceSpeed = 1201;
 inline constexpr int kTextToClipboard = 1202;
 inline constexpr int kTextToStdout = 1203;
 inline constexpr int kLineBreaking = 1204;
+inline constexpr int kRollbackDepth = 1205;
 }  // namespace settings_id
 
 // The preview picture's size.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game_support.h"
+#include "game/rollback.h"
 #include "scene/backlog_screen.h"
 
 namespace lv::game {
@@ -12,6 +13,21 @@ namespace lv::game {
 namespace {
 
 namespace vk = platform::vk;
+
+// Two clicks on one entry within this many ticks (half a second) are a double click.
+constexpr uint64_t kDoubleClickTicks = 15;
+
+// A double click or Enter on an entry takes the story back to it.
+bool chooses_entry(Engine& e, int pressed, int hovered) {
+    BacklogState& b = e.backlog;
+    if (hovered < 0) return false;
+    if (pressed == kEnter) return true;
+    if (pressed != kMouse) return false;
+    const bool twice = b.clicked == hovered && e.ticks - b.clicked_at <= kDoubleClickTicks;
+    b.clicked = twice ? -1 : hovered;
+    b.clicked_at = e.ticks;
+    return twice;
+}
 
 std::vector<scene::BacklogItem> items_of(const Engine& e) {
     std::vector<scene::BacklogItem> items;
@@ -115,7 +131,11 @@ void backlog_tick(Engine& e) {
     // The rows under the mouse are those drawn now; after a scroll they are found again.
     if (scrolled) draw(e);
     const int hovered = entry_at(b, e.keys.cursor_x(), e.keys.cursor_y());
-    if (e.confirm_pressed() == kMouse) replay(e, hovered);
+    const int pressed = e.confirm_pressed();
+    if (chooses_entry(e, pressed, hovered) &&
+        roll_back_to_entry(e, static_cast<std::size_t>(hovered)))
+        return;
+    if (pressed == kMouse) replay(e, hovered);
     if (hovered != b.hovered) {
         b.hovered = hovered;
         draw(e);

@@ -3,7 +3,8 @@
 // over the picture. The wheel, the Up and Down keys and Page Up / Page Down scroll it, one
 // entry or one screen at a time; a click on a voiced entry plays its voice again; the wheel
 // turned down past the newest entry, a right click (any cancel input) or Escape closes it,
-// and the picture comes back as it was. While it is open the game does not go on.
+// and the picture comes back as it was. A double click or Enter on an entry takes the story
+// back to that message (rollback.h). While it is open the game does not go on.
 #include "game/engine.h"
 
 namespace lv::game {

@@ -1,6 +1,7 @@
 #pragma once
 // What the backlog screen keeps while it is open (backlog.h runs it). Nothing here is
 // saved.
+#include <cstdint>
 #include <vector>
 
 #include "graphics/surface.h"
@@ -20,6 +21,9 @@ struct BacklogState {
     // A replay moved the voice channel: the voice selected before it, put back on closing.
     bool replayed = false;
     int voice_before = -1;
+    // The entry last clicked and the tick of the click, to tell a double click.
+    int clicked = -1;
+    uint64_t clicked_at = 0;
 };
 
 }  // namespace lv::game

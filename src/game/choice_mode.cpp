@@ -5,6 +5,7 @@
 #include "game/dispatcher.h"
 #include "game/game_support.h"
 #include "game/place_cursor.h"
+#include "game/rollback.h"
 #include "game/story_modes.h"
 #include "game/story_texts.h"
 
@@ -16,6 +17,7 @@ constexpr int kTextInset = 5;
 }  // namespace
 
 bool choice(Engine& e) {
+    note_stop(e);
     const int mouse_x = e.keys.cursor_x();
     const int mouse_y = e.keys.cursor_y();
     const bool held = e.confirm_held() != kNoSource;

@@ -17,6 +17,7 @@ void show_options(Engine& e) {
     e.menu.check(game::cmd::TextToClipboard, e.comfort.copy_text_to_clipboard);
     e.menu.check(game::cmd::TextToStdout, e.comfort.print_text);
     e.text.set_line_breaking(e.comfort.line_breaking_rule);
+    e.rollback.set_depth(e.comfort.rollback_depth);
 }
 
 }  // namespace

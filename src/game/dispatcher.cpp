@@ -2,6 +2,7 @@
 
 #include "game/game_support.h"
 #include "game/mode_table.h"
+#include "game/rollback.h"
 
 namespace lv::game {
 
@@ -12,6 +13,7 @@ bool record_read(Engine& e) {
 }
 
 bool dispatch_next(Engine& e) {
+    note_story_moves(e);
     e.instruction_position = e.script.position_pair();
     const uint8_t opcode = e.script.read_opcode();
     if (e.script.overrun())

@@ -18,6 +18,7 @@
 #include "game/held_skip.h"
 #include "game/message_log.h"
 #include "game/mode_state.h"
+#include "game/rollback_history.h"
 #include "graphics/animation_player.h"
 #include "graphics/anime_archive.h"
 #include "persist/save_file.h"
@@ -191,6 +192,10 @@ class Engine : public EngineBase {
     // Ctrl held: every text passes as read text does while skipping.
     bool skip_all = false;
     game::HeldSkip held_skip;
+    // The stops kept for going back (rollback.h), and whether the story has moved since
+    // the newest one was recorded.
+    game::RollbackHistory rollback;
+    bool rollback_armed = true;
     // --- end comforts ---
 
     game::FrameTimer frame_timer;
@@ -261,11 +266,19 @@ class Engine : public EngineBase {
     // after-load screen. False: nothing changed; `why` says why (UTF-8).
     bool load_game(const std::string& path, std::string* why = nullptr);
     persist::SaveData save_data(int kind) const;
+    // Shows a kept stop as a load of its save would, but keeps its message log and leaves
+    // the recorded stops alone; the music goes on when it is the same piece. `replay`:
+    // going forward, so auto-advance is as it was then (going back turns it off).
+    void show_stop(const game::RollbackStop& stop, bool replay);
     // What in a save the running game cannot resume: nothing, or the reason.
     std::optional<std::string> check_loadable(const persist::SaveData& data) const;
 
   private:
     void restore(const persist::SaveData& data);
+    // The save's own fields into the game, shared by a load and a rollback.
+    void apply_save_data(const persist::SaveData& data);
+    // The state is in place: `mode` rebuilds the screen and resumes the scene.
+    void rebuild_with(GameMode mode);
     dialogs::SaveLoadHooks save_load_hooks();
     // A save (the player's comment) or a load of one file, whose failure is shown in a box:
     // the dialogs' slots and the quick slot go through these.

@@ -8,6 +8,7 @@
 #include "game/dispatcher.h"
 #include "game/ending_modes.h"
 #include "game/engine.h"
+#include "game/rollback.h"
 #include "game/story_content.h"
 #include "game/title_modes.h"
 #include "persist/comfort_file.h"
@@ -173,6 +174,7 @@ void Engine::reset_game_state() {
     set_skip_read(false);
     message_log.clear();
     reset_comforts();
+    game::forget_stops(*this);
     mode_id = 0;
     set_window_hidden(false);
     shake_axis = 0;

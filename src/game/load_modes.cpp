@@ -89,6 +89,19 @@ bool after_load(Engine& e) {
     return resume(e);
 }
 
+bool after_rollback(Engine& e) {
+    e.line_read = game::record_read(e);
+    const ModeRow* row = resume_mode(e.mode_id);
+    if (row && row->on_load == OnLoad::MapScreen)
+        load_map_pictures(e);
+    else
+        e.compositor.redraw_layers(e.screen);
+    // The same piece goes on; another starts as after a load.
+    if (!e.sound.music_playing()) e.sound.resume_music();
+    present_whole(e);
+    return resume(e);
+}
+
 bool text_redraw_after_load(Engine& e) {
     if (!e.line_read) e.stop_skip_read();
     ++e.mode_counter;

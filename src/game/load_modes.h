@@ -16,6 +16,9 @@ bool saveable_mode(uint8_t mode_id);
 
 // Keeps the loaded mode_id: tints, rebuilds and resumes by it.
 bool after_load(Engine& e);
+// A stop shown again by rollback: the screen is rebuilt at once, without the load's fade
+// (a step back is one click, not a change of game), and resumes as after a load.
+bool after_rollback(Engine& e);
 // mode_id 17 resumed: the message is written again at the player's speed, then the
 // click wait.
 bool text_redraw_after_load(Engine& e);

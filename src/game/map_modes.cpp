@@ -5,6 +5,7 @@
 
 #include "game/dispatcher.h"
 #include "game/game_support.h"
+#include "game/rollback.h"
 
 namespace lv::game {
 
@@ -82,6 +83,7 @@ bool map_entry(Engine& e) {
 }
 
 bool free_map(Engine& e) {
+    note_stop(e);
     const int mouse_x = e.keys.cursor_x();
     const int mouse_y = e.keys.cursor_y();
     const scene::MapUsable usable = free_map_usable(e);
@@ -92,6 +94,7 @@ bool free_map(Engine& e) {
 }
 
 bool closed_map(Engine& e) {
+    note_stop(e);
     const int mouse_x = e.keys.cursor_x();
     const int mouse_y = e.keys.cursor_y();
     const scene::MapUsable usable = closed_map_usable(e);

@@ -16,14 +16,17 @@ MenuModel::MenuModel() {
                        item(cmd::ReturnToTitle, "タイトルに戻る(&T)", "Ctrl+T"),
                        item(cmd::NewGame, "最初からはじめる(&N)", "Ctrl+N"), separator(),
                        item(cmd::Exit, "終了(&X)", "Ctrl+X")}});
-    menus_.push_back({"表示(&V)",
-                      {item(cmd::AutoAdvance, "オート(&A)"), separator(),
-                       item(cmd::QuickSave, "クイックセーブ(&Q)", "F5"),
-                       item(cmd::QuickLoad, "クイックロード(&W)", "F9"), separator(),
-                       item(cmd::Screenshot, "スクリーンショット(&P)", "F11"), separator(),
-                       item(cmd::TextToClipboard, "テキストをクリップボードへ(&C)"),
-                       item(cmd::TextToStdout, "テキストを標準出力へ(&O)")}});
+    menus_.push_back(
+        {"表示(&V)",
+         {item(cmd::AutoAdvance, "オート(&A)"), item(cmd::RollBack, "ひとつ戻る(&B)", "BackSpace"),
+          separator(), item(cmd::QuickSave, "クイックセーブ(&Q)", "F5"),
+          item(cmd::QuickLoad, "クイックロード(&W)", "F9"), separator(),
+          item(cmd::Screenshot, "スクリーンショット(&P)", "F11"), separator(),
+          item(cmd::TextToClipboard, "テキストをクリップボードへ(&C)"),
+          item(cmd::TextToStdout, "テキストを標準出力へ(&O)")}});
     menus_.push_back({"ヘルプ(&H)", {item(cmd::Version, "バージョン情報(&A)")}});
+    // Offered once there is a stop to go back to.
+    find(cmd::RollBack)->enabled = false;
     follow_save_and_load();
 }
 

@@ -28,6 +28,10 @@ inline constexpr int QuickLoad = 40203;
 inline constexpr int Screenshot = 40204;
 inline constexpr int TextToClipboard = 40205;
 inline constexpr int TextToStdout = 40206;
+inline constexpr int RollBack = 40207;
+// Produced by the headless run's forward line (a click at a click wait does the same); no
+// menu item.
+inline constexpr int RollForward = 40208;
 }  // namespace cmd
 
 class MenuModel {

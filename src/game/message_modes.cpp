@@ -3,6 +3,7 @@
 #include "game/backlog.h"
 #include "game/dispatcher.h"
 #include "game/game_support.h"
+#include "game/rollback.h"
 #include "game/story_modes.h"
 #include "script/instruction_set.h"
 
@@ -26,6 +27,12 @@ void continue_from_click(Engine& e) {
     e.sound.stop_se();
     e.auto_wait_ticks = 0;
     e.line_voiced = false;
+}
+
+// A click at a stop shown from the past moves one recorded stop forward; at the newest
+// the story goes on live.
+void advance_from_click(Engine& e) {
+    if (!roll_forward(e, 1)) continue_from_click(e);
 }
 
 }  // namespace
@@ -87,6 +94,7 @@ bool click_wait(Engine& e) {
         game::dispatch_next(e);
         return false;
     }
+    note_stop(e);
     // The wheel turned up or Page Up: the backlog opens over the screen as the last tick
     // left it, and the wait goes on where it was when it closes.
     if (!skipping(e) && (e.keys.take_wheel() > 0 || e.keys.key_pressed(platform::vk::Prior)) &&
@@ -97,15 +105,15 @@ bool click_wait(Engine& e) {
     present_rect(e, e.compositor.draw_click_icon(e.screen));
     present_date(e, true);
     if (skipping(e)) {
-        continue_from_click(e);
+        advance_from_click(e);
         return false;
     }
     if (e.confirm_pressed()) {
-        continue_from_click(e);
+        advance_from_click(e);
     } else if (e.cancel_pressed()) {
         e.toggle_window_hidden();
     } else if (e.auto_advance && auto_advance_due(e)) {
-        continue_from_click(e);
+        advance_from_click(e);
     }
     return true;
 }

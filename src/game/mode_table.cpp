@@ -95,6 +95,7 @@ constexpr ModeRow kModes[] = {
     // After a load: the saved number stays while the screen is rebuilt.
     {after_load, kKeepsNumber, "読み込み後の画面処理"},
     {text_redraw_after_load, kKeepsNumber, "ロード後の文字描画"},
+    {after_rollback, kKeepsNumber, "巻き戻し後の画面処理"},
     // The title.
     {jingle_set_up, kJingleSetUpMode, "ロゴジングル  初期化"},
     {jingle_playing, kJinglePlayingMode, "ロゴジングル  実行", true},

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/backlog.h"
 #include "game/game_support.h"
 #include "game/load_modes.h"
 #include "game/presentation_ops.h"
+#include "game/rollback.h"
 #include "persist/save_file.h"
 
 namespace lv {
@@ -97,7 +99,40 @@ void Engine::restore(const persist::SaveData& d) {
     allow_save(false);
     message_log.clear();
     reset_comforts();
+    apply_save_data(d);
+    log_restored_message(*this, d.voice);
+    game::forget_stops(*this);
+    rebuild_with(game::after_load);
+}
 
+void Engine::show_stop(const game::RollbackStop& stop, bool replay) {
+    const persist::SaveData d = stop.save_data();
+    const bool same_music =
+        d.music != -1 && d.music == sound.music_index() && sound.music_playing();
+    if (!same_music) stop_music();
+    sound.stop_voice();
+    sound.stop_se();
+    menu.enable(game::cmd::HideWindow, false);
+    allow_save(false);
+    game::discard_backlog(*this);
+    apply_save_data(d);
+    message_log = stop.log;
+    set_auto_advance(replay && stop.auto_advance);
+    line_voiced = false;
+    rollback_armed = false;
+    rebuild_with(game::after_rollback);
+}
+
+void Engine::rebuild_with(GameMode mode) {
+    mode_counter = 0;
+    mode_state = {};
+    install(mode);
+    stop_skip_read();
+    menu.enable(game::cmd::SkipRead, true);
+    set_window_hidden(false);
+}
+
+void Engine::apply_save_data(const persist::SaveData& d) {
     mode_id = d.mode_id;
     force_voice = d.force_voice;
     flags.normal_flags() = d.normal_flags;
@@ -117,14 +152,6 @@ void Engine::restore(const persist::SaveData& d) {
     compositor.free_screen_pictures();  // a load leaves the title or a map
     if (d.music != -1) sound.remember_music(d.music);
     sound.select_voice_by_number(d.voice);
-    log_restored_message(*this, d.voice);
-
-    mode_counter = 0;
-    mode_state = {};
-    install(game::after_load);
-    stop_skip_read();
-    menu.enable(game::cmd::SkipRead, true);
-    set_window_hidden(false);
 }
 
 bool Engine::auto_save() {

@@ -5,6 +5,7 @@
 #include "game/engine.h"
 #include "game/game_support.h"
 #include "game/mode_table.h"
+#include "game/rollback.h"
 
 namespace lv {
 
@@ -66,6 +67,7 @@ void Engine::tick() {
         if (run_mode()) break;
     }
 
+    game::update_rollback_menu(*this);
     // 5. The tick's frame wait, unless the mode waits for its frames itself.
     if (!game::paces_itself(mode_id)) frame_timer.wait();
 }

@@ -2,6 +2,7 @@
 #include "game/backlog.h"
 #include "game/dispatcher.h"
 #include "game/engine.h"
+#include "game/rollback.h"
 
 namespace lv {
 
@@ -16,6 +17,8 @@ int accelerator(int key, bool ctrl, bool alt) {
     if (key == vk::F5) return game::cmd::QuickSave;
     if (key == vk::F9) return game::cmd::QuickLoad;
     if (key == vk::F11) return game::cmd::Screenshot;
+    // Backspace and the mouse's back button take the story one stop back.
+    if (key == vk::Back || key == vk::XButton1) return game::cmd::RollBack;
     if (!ctrl) return 0;
     switch (key) {
         case 'A':
@@ -76,6 +79,10 @@ void Engine::on_event(const InputEvent& ev) {
             break;
         case InputEvent::Type::MouseDown:
             keys.on_cursor(ev.x, ev.y);
+            if (ev.vk == vk::XButton1) {
+                on_command(game::cmd::RollBack);
+                break;
+            }
             keys.on_key(ev.vk, true);
             set_auto_advance(false);
             stop_skip_read_by_press(*this);
@@ -85,6 +92,7 @@ void Engine::on_event(const InputEvent& ev) {
             break;
         case InputEvent::Type::MouseUp:
             keys.on_cursor(ev.x, ev.y);
+            if (ev.vk == vk::XButton1) break;
             keys.on_key(ev.vk, false);
             break;
         case InputEvent::Type::FocusGained:
@@ -142,6 +150,11 @@ void Engine::destroy_window() {
 void Engine::on_command(int command) {
     // The debug window's jump carries a label index: it comes through debug_jump.
     if (command == game::cmd::DebugJump) return;
+    // Forward has no menu item: it goes only where a stop was gone back from.
+    if (command == game::cmd::RollForward) {
+        game::roll_forward(*this, 1);
+        return;
+    }
     if (!menu_command_allowed(command)) return;
     wake_cursor();
     // Whatever the command does, it does to the game, not over the backlog.
@@ -198,6 +211,9 @@ void Engine::on_command(int command) {
         case game::cmd::AutoAdvance:
             toggle_auto_advance();
             break;
+        case game::cmd::RollBack:
+            game::roll_back(*this, 1);
+            break;
         default:
             break;
     }
@@ -219,6 +235,8 @@ void Engine::debug_jump(int index) {
 
 bool Engine::menu_command_allowed(int command) const {
     if (command == game::cmd::Save || command == game::cmd::QuickSave) return may_save();
+    // The item follows the game at the end of each tick; a key between ticks asks now.
+    if (command == game::cmd::RollBack) return game::can_roll_back(*this);
     return menu.allowed(command);
 }
 

@@ -18,6 +18,8 @@ constexpr std::string_view kSection = "Comfort";
 constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr int kSpeedMin = 1;
 constexpr int kSpeedMax = 10;
+constexpr int kDepthMin = 0;
+constexpr int kDepthMax = 1000;
 
 std::optional<int> number(std::string_view text, std::string_view key) {
     const std::optional<std::string> value = find_ini_value(text, kSection, key);
@@ -44,6 +46,9 @@ ComfortSettings parse_comfort_settings(std::string_view text) {
     read_flag(text, "CopyTextToClipboard", s.copy_text_to_clipboard);
     read_flag(text, "PrintText", s.print_text);
     read_flag(text, "LineBreaking", s.line_breaking_rule);
+    if (const std::optional<int> depth = number(text, "RollbackDepth");
+        depth && *depth >= kDepthMin && *depth <= kDepthMax)
+        s.rollback_depth = *depth;
     return s;
 }
 
@@ -55,6 +60,8 @@ std::string format_comfort_settings(const ComfortSettings& s) {
     text += std::string("CopyTextToClipboard=") + flag(s.copy_text_to_clipboard) + "\n";
     text += std::string("PrintText=") + flag(s.print_text) + "\n";
     text += std::string("LineBreaking=") + flag(s.line_breaking_rule) + "\n";
+    text += "RollbackDepth=" + std::to_string(std::clamp(s.rollback_depth, kDepthMin, kDepthMax)) +
+            "\n";
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The options of the comforts the original lacks (auto-advance, text hook, line breaking).
+// The options of the comforts the original lacks (auto-advance, text hook, line breaking,
+// rollback).
 // They live in their own file beside the game, never in sys_.dat, so the original's files
 // stay byte for byte what the original would write.
 
@@ -14,6 +15,8 @@ struct ComfortSettings {
     // Keeps closing punctuation and small kana off the start of a line; off keeps the
     // original layout exact.
     bool line_breaking_rule = false;
+    // Rollback: how many stops of the story are kept to go back to; 0 turns it off.
+    int rollback_depth = 200;
     bool operator==(const ComfortSettings&) const = default;
 };
 

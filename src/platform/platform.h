@@ -38,6 +38,7 @@ enum class MessageBoxResult { Ok, Yes, No };
 namespace vk {
 inline constexpr int LButton = 0x01;
 inline constexpr int RButton = 0x02;
+inline constexpr int XButton1 = 0x05;  // the mouse's back button
 inline constexpr int Back = 0x08;
 inline constexpr int Return = 0x0D;
 inline constexpr int Shift = 0x10;

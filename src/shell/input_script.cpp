@@ -130,6 +130,20 @@ bool read_wheel(InputLine& l) {
     return true;
 }
 
+// Rollback: N stops back or forward, each as the 表示 menu's item (or a click at a stop
+// gone back to) would take it, all before the tick.
+bool read_steps(InputLine& l) {
+    const auto& w = l.words;
+    long long n = 0;
+    if (w.size() != 3 || !to_int(w[2], n) || n < 1 || n > 1000)
+        return l.fail(w[1] + " needs N stops, 1..1000");
+    InputEvent e;
+    e.type = InputEvent::Type::Command;
+    e.command = w[1] == "back" ? game::cmd::RollBack : game::cmd::RollForward;
+    for (long long i = 0; i < n; ++i) l.events().push_back(e);
+    return true;
+}
+
 bool read_answer(InputLine& l) {
     const auto& w = l.words;
     if (w.size() != 3) return l.fail("answer needs yes, no or ok");
@@ -341,6 +355,8 @@ constexpr InputVerb kVerbs[] = {
     {"keyup", "NAME", read_key, "release the key"},
     {"wheel", "N", read_wheel, "turn the mouse wheel N steps, positive up"},
     {"answer", "yes|no|ok", read_answer, "answer the next message box"},
+    {"back", "N", read_steps, "take the story N stops back"},
+    {"forward", "N", read_steps, "take the story N recorded stops forward again"},
     {"menu", "ID", read_menu, "pick a menu command by number or name, as from the menu bar"},
     {"dialog select", "N", read_dialog_number, "select entry N of the open dialog's list"},
     {"dialog double", "N", read_dialog_number, "double-click entry N of the list"},
@@ -413,6 +429,7 @@ constexpr MenuName kMenuNames[] = {
     {"screenshot", game::cmd::Screenshot},
     {"clipboard", game::cmd::TextToClipboard},
     {"stdout", game::cmd::TextToStdout},
+    {"back", game::cmd::RollBack},
 };
 
 }  // namespace

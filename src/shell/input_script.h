@@ -4,7 +4,7 @@
 // input_verbs(), each with its operands and a line of help; docs/headless.md tells them in
 // full, and a test keeps its table and this one the same. `menu` takes a command number or
 // a name of menu_names(): new, save, load, hide, fullscreen, exit, settings, version, skip,
-// title, auto, quicksave, quickload, screenshot, clipboard, stdout. Blank lines and lines
+// title, auto, quicksave, quickload, screenshot, clipboard, stdout, back. Blank lines and lines
 // starting with '#' are ignored.
 #include <cstdint>
 #include <map>

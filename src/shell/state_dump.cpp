@@ -332,6 +332,12 @@ void write_subsystem_state_json(Engine& e, persist::JsonWriter& j) {
     shell::write_title_state_json(e, j);
     j.key("extras");
     shell::write_extras_state_json(e, j);
+    // Last, so that its `position` never shadows the script's for a reader of the first key.
+    j.key("rollback").begin_object();
+    j.field("depth", e.rollback.size())
+        .field("position", e.rollback.position())
+        .field("limit", e.rollback.depth());
+    j.end_object();
 }
 
 }  // namespace lv

@@ -835,11 +835,14 @@ TEST(SettingsDialog, ComfortPageHandsItsOptionsOverOnlyAtOk) {
         EXPECT_EQ(value(id::kTextToStdout), 1);
         EXPECT_EQ(value(id::kTextToClipboard), 0);
         EXPECT_EQ(value(id::kLineBreaking), 0);
-        // A value beyond the slider is kept within it; a page change keeps the copy.
+        EXPECT_EQ(value(id::kRollbackDepth), 200);
+        // A value beyond the slider or the spin is kept within it; a page change keeps the
+        // copy.
         run(d, {set(id::kAutoAdvanceSpeed, 42), set(id::kTextToClipboard, 1),
-                set(id::kTextToStdout, 0), set(id::kLineBreaking, 1), tab(kBasePage),
-                tab(comfort_tab)});
+                set(id::kTextToStdout, 0), set(id::kLineBreaking, 1), set(id::kRollbackDepth, 5000),
+                tab(kBasePage), tab(comfort_tab)});
         EXPECT_EQ(value(id::kAutoAdvanceSpeed), 10);  // the slowest
+        EXPECT_EQ(value(id::kRollbackDepth), 1000);
         run(d, {press(c.close)});
         run(without, {press(c.close)});
         EXPECT_EQ(comfort.auto_advance_speed, 3);  // the engine's own copy is the engine's
@@ -850,6 +853,7 @@ TEST(SettingsDialog, ComfortPageHandsItsOptionsOverOnlyAtOk) {
             expected.copy_text_to_clipboard = true;
             expected.print_text = false;
             expected.line_breaking_rule = true;
+            expected.rollback_depth = 1000;
             EXPECT_EQ(handed[0], expected);
         } else {
             EXPECT_TRUE(handed.empty());

@@ -21,8 +21,8 @@ TEST(MenuModel, ItemsInDisplayOrderWithTheirTextsAndSeparators) {
     order.clear();
     for (const auto& i : m.view()[1].items) order.push_back(i.command);
     EXPECT_EQ(order,
-              (std::vector<int>{cmd::AutoAdvance, 0, cmd::QuickSave, cmd::QuickLoad, 0,
-                                cmd::Screenshot, 0, cmd::TextToClipboard, cmd::TextToStdout}));
+              (std::vector<int>{cmd::AutoAdvance, cmd::RollBack, 0, cmd::QuickSave, cmd::QuickLoad,
+                                0, cmd::Screenshot, 0, cmd::TextToClipboard, cmd::TextToStdout}));
 }
 
 // Quick save and quick load work exactly when the original's save and load do; quick load

@@ -428,3 +428,24 @@ TEST(MapSave, TheAutoSaveAtAMoveReturnsToTheMap) {
 }
 
 }  // namespace
+
+// --- rollback -----------------------------------------------------------------------
+
+// Back across a map and its jump: the map waits again with the flags from before the
+// destination was taken, and another destination plays on from there.
+TEST(MapRollback, BackAcrossAMapTakesAnotherDestination) {
+    const auto dir = make_map_game("map_rollback", scenario("", kEight));
+    const std::vector<std::string> input = {at(30, "click", 2), "62 back 1", at(70, "click", 1)};
+    const auto r =
+        run_headless(dir, 110, input, {"--new-game", "--out", dir, "--state-at", "60,65"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string first = lv::test::read_file(dir + "/state-60.json");
+    ASSERT_EQ(normal_flag(first, 51), 2) << first;
+    EXPECT_EQ(map_flag(first, 402), 1);
+    const std::string back = lv::test::read_file(dir + "/state-65.json");
+    EXPECT_EQ(map_value(back, "phase"), "\"free\"") << back;
+    EXPECT_EQ(normal_flag(back, 51), 0);
+    EXPECT_EQ(map_flag(back, 402), 0) << "map flags are the save's: they go back";
+    EXPECT_EQ(normal_flag(r.state, 51), 1) << r.state;
+    EXPECT_EQ(map_flag(r.state, 401), 1);
+}

@@ -18,6 +18,7 @@ TEST(ComfortFile, WrittenOptionsReadBackAndNoTemporaryFileStays) {
     s.copy_text_to_clipboard = true;
     s.print_text = false;
     s.line_breaking_rule = true;
+    s.rollback_depth = 0;
     ASSERT_TRUE(write_comfort_settings(s, path));
     EXPECT_EQ(read_comfort_settings(path), s);
     // Written again over the old file: still one file, the new values.
@@ -38,6 +39,8 @@ TEST(ComfortFile, WhatCannotBeReadGivesTheDefaults) {
     clipboard_only.copy_text_to_clipboard = true;
     ComfortSettings speed_two;
     speed_two.auto_advance_speed = 2;
+    ComfortSettings deepest;
+    deepest.rollback_depth = 1000;
     const std::vector<Case> cases = {
         {"empty", "", {}},
         {"binary garbage", std::string("\xFF\x00\x81[Comfort\n=\n\x01", 12), {}},
@@ -46,6 +49,9 @@ TEST(ComfortFile, WhatCannotBeReadGivesTheDefaults) {
          "[Comfort]\nAutoAdvanceSpeed=11\nPrintText=2\nLineBreaking=yes\nCopyTextToClipboard=1\n",
          clipboard_only},
         {"speed zero, negative flag", "[Comfort]\nAutoAdvanceSpeed=0\nPrintText=-1\n", {}},
+        {"rollback depth beyond 1000", "[Comfort]\nRollbackDepth=1001\n", {}},
+        {"rollback depth -1", "[Comfort]\nRollbackDepth=-1\n", {}},
+        {"rollback depth at its limit", "[Comfort]\nRollbackDepth=1000\n", deepest},
         {"trailing text after a number", "[Comfort]\nAutoAdvanceSpeed=4x\n", {}},
         {"case and blanks as in any INI", "[comfort]\n  autoadvancespeed = 2 \r\n", speed_two},
         {"a line longer than any reader's buffer",

@@ -103,11 +103,15 @@ void SdlEventQueue::translate(const SDL_Event& e, const SdlWindow& window, bool 
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            int button = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) button = vk::LButton;
+            if (e.button.button == SDL_BUTTON_RIGHT) button = vk::RButton;
+            if (e.button.button == SDL_BUTTON_X1) button = vk::XButton1;
+            if (button == 0) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down && menu_has_mouse) break;
             ev.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
-            ev.vk = e.button.button == SDL_BUTTON_LEFT ? vk::LButton : vk::RButton;
+            ev.vk = button;
             window.to_picture(e.button.x, e.button.y, ev.x, ev.y);
             push(ev);
             break;

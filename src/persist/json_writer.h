@@ -20,11 +20,13 @@ class JsonWriter {
     JsonWriter& value(const char* s) { return value(std::string_view(s)); }
     JsonWriter& value(bool b);
     JsonWriter& value(int64_t n);
+    JsonWriter& value(int n) { return value(static_cast<int64_t>(n)); }
+    JsonWriter& value(unsigned n) { return value(static_cast<int64_t>(n)); }
     // Every other integer type, whatever its width on the target (size_t is 32 bits on
-    // WebAssembly and none of int, unsigned and uint64_t there).
+    // WebAssembly, and uint64_t is no unsigned long there).
     template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-             !std::is_same_v<T, int64_t>) JsonWriter& value(T n) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> &&
+             !std::is_same_v<T, unsigned> && !std::is_same_v<T, int64_t>) JsonWriter& value(T n) {
         return value(static_cast<int64_t>(n));
     }
     JsonWriter& value(double d);

@@ -75,7 +75,7 @@ struct Fixture {
         engine.script.jump_to_label(0);
         lv::game::reset_interpreter(engine);
         lv::game::dispatch_next(engine);
-        while (!engine.current_mode(engine)) {
+        while (!engine.run_mode()) {
         }
     }
     platform::HeadlessPlatform platform;

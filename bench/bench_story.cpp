@@ -143,7 +143,7 @@ void typing_tick(benchmark::State& state) {
         benchmark::DoNotOptimize(lv::game::message_display(e));
         benchmark::ClobberMemory();
     }
-    if (e.current_mode != lv::game::message_display)
+    if (e.current_mode() != lv::game::message_display)
         state.SkipWithError("the message ended inside the benchmark");
     count_ticks_per_frame(state);
 }

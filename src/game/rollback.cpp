@@ -26,6 +26,7 @@ bool show(Engine& e, std::size_t index, bool forward) {
 void note_stop(Engine& e) {
     if (!e.rollback_armed) return;
     e.rollback_armed = false;
+    if (!e.rollback.on()) return;
     e.rollback.record(e.save_data(0), e.message_log, e.auto_advance);
 }
 

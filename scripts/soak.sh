@@ -90,7 +90,9 @@ for ((m = 0; m <= minutes; m += 10)); do
 done
 
 asan=no
-if ldd "$bin" 2>/dev/null | grep -q libasan; then asan=yes; fi
+# ldd's output is read whole: with pipefail, grep -q leaving early would make ldd fail and
+# the build pass for one without AddressSanitizer.
+case "$(ldd "$bin" 2>/dev/null)" in *libasan*) asan=yes ;; esac
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}
 
 "$bin" --headless --ticks "$ticks" --input "$work/input.txt" "${state_args[@]}" \

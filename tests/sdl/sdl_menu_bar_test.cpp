@@ -26,6 +26,22 @@ std::vector<int> run_ticks(Platform& p, int ticks) {
     return commands;
 }
 
+// The real back-end's window with the menu bar over a plain picture; null when it cannot be
+// made. `menus` must outlive it.
+std::unique_ptr<Platform> window_with_menu(const std::string& title,
+                                           const std::vector<MenuView>& menus) {
+    std::string error;
+    std::unique_ptr<Platform> p = make_sdl_platform(1, error);
+    if (!p || !p->open_window(title, 640, 480)) {
+        ADD_FAILURE() << "no window: " << error;
+        return nullptr;
+    }
+    p->set_menu(&menus);
+    const std::vector<uint32_t> picture(640 * 480, kPicture);
+    p->present(picture.data(), 640, 480, Rect{0, 0, 640, 480});
+    return p;
+}
+
 // Pixels of the picture's area (below the bar) that are not the picture; `top` gets the
 // first row that has one.
 int covered(const std::vector<uint32_t>& window, int width, int height, int* top = nullptr) {
@@ -42,16 +58,11 @@ int covered(const std::vector<uint32_t>& window, int width, int height, int* top
 // the same tick (a tap on a touch screen): one opens a menu, which shows at once, and one
 // on its item picks it, without waiting for the pointer to move again.
 TEST(SdlMenuBar, KeepsToItsRowsAndAnswersQuickClicks) {
-    std::string error;
-    std::unique_ptr<Platform> p = make_sdl_platform(1, error);
-    ASSERT_TRUE(p) << error;
     const std::string title = "quick click";
-    ASSERT_TRUE(p->open_window(title, 640, 480));
     const std::vector<MenuView> menus = {
         {"ヘルプ(H)", {{7, "バージョン情報(A)", "", true, false}}}};
-    p->set_menu(&menus);
-    const std::vector<uint32_t> picture(640 * 480, kPicture);
-    p->present(picture.data(), 640, 480, Rect{0, 0, 640, 480});
+    const std::unique_ptr<Platform> p = window_with_menu(title, menus);
+    ASSERT_TRUE(p);
     run_ticks(*p, 5);
 
     std::vector<uint32_t> shown;
@@ -78,18 +89,13 @@ TEST(SdlMenuBar, KeepsToItsRowsAndAnswersQuickClicks) {
 // A separator between items is one line across the open menu, not pieces at different
 // heights.
 TEST(SdlMenuBar, SeparatorIsOneUnbrokenLine) {
-    std::string error;
-    std::unique_ptr<Platform> p = make_sdl_platform(1, error);
-    ASSERT_TRUE(p) << error;
     const std::string title = "separator";
-    ASSERT_TRUE(p->open_window(title, 640, 480));
     const std::vector<MenuView> menus = {{"表示(V)",
                                           {{1, "オート(A)", "", true, false},
                                            {0, "", "", true, false},
                                            {2, "スクリーンショット(S)", "", true, false}}}};
-    p->set_menu(&menus);
-    const std::vector<uint32_t> picture(640 * 480, kPicture);
-    p->present(picture.data(), 640, 480, Rect{0, 0, 640, 480});
+    const std::unique_ptr<Platform> p = window_with_menu(title, menus);
+    ASSERT_TRUE(p);
     run_ticks(*p, 5);
     std::vector<uint32_t> shown;
     int width = 0, height = 0;
@@ -134,16 +140,11 @@ TEST(SdlMenuBar, SeparatorIsOneUnbrokenLine) {
 // In full screen the bar comes with the pointer on the screen's top few rows or on the
 // black band above the picture, not only on the very first row.
 TEST(SdlMenuBar, InFullScreenTheTopRowsAndTheBandAboveThePictureBringIt) {
-    std::string error;
-    std::unique_ptr<Platform> p = make_sdl_platform(1, error);
-    ASSERT_TRUE(p) << error;
     const std::string title = "full screen bar";
-    ASSERT_TRUE(p->open_window(title, 640, 480));
     const std::vector<MenuView> menus = {
         {"ヘルプ(H)", {{7, "バージョン情報(A)", "", true, false}}}};
-    p->set_menu(&menus);
-    const std::vector<uint32_t> picture(640 * 480, kPicture);
-    p->present(picture.data(), 640, 480, Rect{0, 0, 640, 480});
+    const std::unique_ptr<Platform> p = window_with_menu(title, menus);
+    ASSERT_TRUE(p);
     run_ticks(*p, 3);
     ASSERT_TRUE(p->set_fullscreen(true));
     run_ticks(*p, 10);

@@ -1,10 +1,11 @@
-// Saving and loading a game: the save file encoded and written (beside the old one and
-// renamed over it) and read and parsed, for a realistic full state: a long message with
-// its speaker, three choices, used stacks, eight map destinations and three layers. The
-// target is at most 2 ms each (wall time for the file operations); "fits_in_2ms" is how
-// many such operations fit into 2 ms (at least 1 meets it). The memory-only encode and
-// parse show what the file system adds. The reference in the same run is writing
-// sys_.dat, which the game does after every save.
+// Saving and loading a game: the save file encoded and written (beside the old one, forced
+// to the device, renamed over it and the folder forced) and read and parsed, for a realistic full
+// state: a long message with its speaker, three choices, used stacks, eight map destinations and
+// three layers. The target is at most 2 ms each (wall time for the file operations); "fits_in_2ms"
+// is how many such operations fit into 2 ms (at least 1 meets it). The memory-only encode and parse
+// show what the file system adds. The references in the same run are the same save written without
+// the two syncs (as it was before they were added: what a killed process survives, not a power cut)
+// and writing sys_.dat, which the game does after every save.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "persist/file_operations.h"
 #include "persist/save_file.h"
 #include "persist/system_data.h"
 
@@ -100,6 +102,20 @@ void encode_and_write(benchmark::State& state) {
     count_fits_in_target(state);
 }
 
+// Turns the writers' syncs off while it lives.
+class WithoutSyncs : public FileOperationObserver {
+  public:
+    WithoutSyncs() { observe_file_operations(this); }
+    ~WithoutSyncs() override { observe_file_operations(nullptr); }
+    void record(const FileOperation&) override {}
+    bool syncs() const override { return false; }
+};
+
+void encode_and_write_unsynced_reference(benchmark::State& state) {
+    WithoutSyncs unsynced;
+    encode_and_write(state);
+}
+
 void read_and_parse(benchmark::State& state) {
     Folder dir;
     const std::string path = dir.file("SAVE5dat");
@@ -138,6 +154,7 @@ void system_data_write_reference(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(encode_and_write)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(encode_and_write_unsynced_reference)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(read_and_parse)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(encode_only)->Unit(benchmark::kMicrosecond);
 BENCHMARK(parse_only)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "persist/file_contents.h"
 
 namespace lv::graphics {
 namespace {
@@ -47,8 +50,16 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_BGRA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr))
+    // Encoded in memory, then written as every file the player keeps: whole or not at all.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr))
         return report(error, path + ": " + image.message);
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr))
+        return report(error, path + ": " + image.message);
+    bytes.resize(size);
+    if (!persist::replace_file_contents(path, bytes))
+        return report(error, path + ": " + std::strerror(errno));
     return true;
 }
 

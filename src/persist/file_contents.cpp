@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "persist/file_handle.h"
+#include "persist/file_operations.h"
 #include "persist/path_case.h"
 
 namespace lv::persist {
@@ -65,12 +66,10 @@ std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path, 
     return bytes;
 }
 
-bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string target = resolve_path_ignoring_case(path);
-    const std::string temp = temporary_name(target);
+bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) {
+    remove_file(path);
     FileHandle file;
-    ::unlink(temp.c_str());
-    if (!file.open_write(temp)) return false;
+    if (!file.open_write(path)) return false;
     bool ok = true;
     size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -78,13 +77,29 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
         ok = file.write(bytes.data() + done, part) == part;
         done += part;
     }
+    ok = ok && file.flush();
     ok = file.close() && ok;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    if (!ok) remove_file(path);
+    return ok;
+}
+
+bool rename_durably(const std::string& from, const std::string& to) {
+    // The browser's file system has no folder sync (its platform call does nothing there):
+    // its files reach storage when the page syncs them.
+    return rename_file(from, to) && sync_folder_of(to);
+}
+
+bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string target = resolve_path_ignoring_case(path);
+    const std::string temp = temporary_name(target);
+    if (!write_synced_file(temp, bytes)) return false;
+    if (!rename_file(temp, target)) {
+        remove_file(temp);
         return false;
     }
-    return true;
+    // The new bytes are in place; false still tells the writer that a power cut could take
+    // them back.
+    return sync_folder_of(target);
 }
 
 int remove_abandoned_temporaries(const std::string& folder,
@@ -113,7 +128,7 @@ std::optional<std::string> keep_aside(const std::string& path, const std::string
     for (int n = 1; n < 1000; ++n) {
         std::string name = path + suffix;
         if (n > 1) name += "-" + std::to_string(n);
-        if (::link(path.c_str(), name.c_str()) == 0) return name;
+        if (link_file(path, name)) return name;
         if (errno == EEXIST) continue;
         // No hard links here: a copy, written as any file is so it is whole or absent.
         struct stat taken {};

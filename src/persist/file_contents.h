@@ -16,13 +16,20 @@ namespace lv::persist {
 std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path,
                                                        size_t max_bytes = SIZE_MAX);
 
-// Makes `path` hold exactly `bytes`: they are written to a new temporary file in the same
-// folder and renamed over `path`, so a killed process, a full disk or a failed write
-// leaves the old file as it was. Nothing is forced to the device: the auto-save runs at
-// every jump and a flush costs about a frame; the rename-over-an-existing-file order is
-// what the file systems keep across a power loss. Returns false when the file could not
-// be replaced.
+// Makes `path` hold exactly `bytes`, durably: they are written to a new temporary file in
+// the same folder, forced to the device, renamed over `path`, and the folder's new entry
+// is forced too. A killed process, a full disk, a failed write or a power cut at any
+// moment leaves either the old file whole or the new one. Every writer of the player's
+// files goes through it. Costs two device flushes (the README gives the figures).
+// Returns false when the file could not be replaced or its new entry not made durable.
 bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes);
+
+// The two halves of replace_file_contents, for a writer that names its own temporary files
+// or replaces several files together (the updater). write_synced_file makes `path` a new
+// file holding `bytes`, forced to the device (removed again on failure); rename_durably
+// renames `from` over `to` and forces the folder's entries.
+bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes);
+bool rename_durably(const std::string& from, const std::string& to);
 
 // Removes from `folder` the temporary files replace_file_contents leaves behind when its
 // process is killed between creating and renaming one: those whose target name `is_target`

@@ -7,17 +7,22 @@
 #include <cerrno>
 #include <utility>
 
+#include "persist/file_operations.h"
 #include "persist/path_case.h"
+#include "platform/file_sync.h"
 
 namespace lv::persist {
 
 namespace {
 
-int open_fd(const std::string& path, int flags) {
+// `opened` receives the name the file was found under.
+int open_fd(const std::string& path, int flags, std::string* opened = nullptr) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (opened) *opened = path;
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         const std::string resolved = resolve_path_ignoring_case(path);
         if (resolved != path) fd = ::open(resolved.c_str(), flags | O_CLOEXEC, 0666);
+        if (opened) *opened = resolved;
     }
     if (fd < 0) return -1;
     struct stat st {};
@@ -35,13 +40,16 @@ FileHandle::~FileHandle() {
 }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : size_(std::exchange(other.size_, 0)), fd_(std::exchange(other.fd_, -1)) {}
+    : size_(std::exchange(other.size_, 0)),
+      fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     if (this != &other) {
         close();
         size_ = std::exchange(other.size_, 0);
         fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
     }
     return *this;
 }
@@ -62,7 +70,16 @@ bool FileHandle::open_write(const std::string& path) {
     const uint32_t kept = size_;
     close();
     size_ = kept;
-    fd_ = open_fd(path, O_WRONLY | O_CREAT);
+    FileOperationObserver* observer = file_operation_observer();
+    // Whether the file is new matters to an observer only: a crash may lose its name.
+    const bool existed = observer && ::access(resolve_path_ignoring_case(path).c_str(), F_OK) == 0;
+    fd_ = open_fd(path, O_WRONLY | O_CREAT, &path_);
+    if (fd_ >= 0 && observer && !existed && ::access(path_.c_str(), F_OK) == 0) {
+        FileOperation op;
+        op.kind = FileOperation::Kind::Create;
+        op.path = path_;
+        observer->record(op);
+    }
     return fd_ >= 0;
 }
 
@@ -81,6 +98,8 @@ uint32_t FileHandle::read(void* buffer, uint32_t count) {
 
 uint32_t FileHandle::write(const void* buffer, uint32_t count) {
     if (fd_ < 0) return 0;
+    FileOperationObserver* observer = file_operation_observer();
+    const off_t start = observer ? ::lseek(fd_, 0, SEEK_CUR) : 0;
     const auto* in = static_cast<const unsigned char*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -88,6 +107,14 @@ uint32_t FileHandle::write(const void* buffer, uint32_t count) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<uint32_t>(n);
+    }
+    if (observer && done > 0 && start >= 0) {
+        FileOperation op;
+        op.kind = FileOperation::Kind::Write;
+        op.path = path_;
+        op.offset = static_cast<uint64_t>(start);
+        op.bytes.assign(in, in + done);
+        observer->record(op);
     }
     return done;
 }
@@ -112,7 +139,17 @@ uint32_t FileHandle::seek(int32_t distance, int32_t* high, MoveMethod method) {
 }
 
 bool FileHandle::flush() {
-    return fd_ >= 0 && ::fsync(fd_) == 0;
+    if (fd_ < 0) return false;
+    FileOperationObserver* observer = file_operation_observer();
+    if (observer && !observer->syncs()) return true;
+    if (!platform::sync_file(fd_)) return false;
+    if (observer) {
+        FileOperation op;
+        op.kind = FileOperation::Kind::SyncFile;
+        op.path = path_;
+        observer->record(op);
+    }
+    return true;
 }
 
 bool FileHandle::close() {

@@ -53,7 +53,9 @@ class FileHandle {
     // failure (no file, or a position before the start).
     uint32_t seek(int32_t distance, int32_t* high = nullptr, MoveMethod method = FILE_BEGIN);
 
-    // Pushes written data to the storage device (used before a rename replaces a file).
+    // Forces the written data and the size to the storage device, so that they survive a
+    // power cut (before a rename puts the file in place of another). False when the device
+    // reports an error.
     bool flush();
 
     // Sets size to 0 and closes the file if one is open. True when a file was closed.
@@ -67,6 +69,7 @@ class FileHandle {
   private:
     uint32_t size_ = 0;
     int fd_ = -1;
+    std::string path_;  // as opened, for an observer of file operations (file_operations.h)
 };
 
 }  // namespace lv::persist

@@ -12,7 +12,9 @@
 #include <memory>
 #include <string_view>
 
+#include "persist/file_contents.h"
 #include "persist/file_handle.h"
+#include "persist/file_operations.h"
 #include "persist/path_case.h"
 
 namespace lv::updater {
@@ -67,7 +69,7 @@ bool copy_contents(const std::string& from, const std::string& to) {
     persist::FileHandle in;
     in.open_read(from);
     if (!in.is_open()) return false;
-    ::unlink(to.c_str());
+    persist::remove_file(to);
     persist::FileHandle out;
     if (!out.open_write(to)) return false;
     std::vector<uint8_t> chunk(1 << 16);
@@ -86,7 +88,7 @@ bool copy_contents(const std::string& from, const std::string& to) {
     ok = ok && out.flush() && ::stat(from.c_str(), &src) == 0 && ::stat(to.c_str(), &dst) == 0 &&
          src.st_size == dst.st_size;
     ok = out.close() && ok;
-    if (!ok) ::unlink(to.c_str());
+    if (!ok) persist::remove_file(to);
     return ok;
 }
 
@@ -101,7 +103,7 @@ void make_writable(const std::string& path) {
 
 StagedReplacement::~StagedReplacement() {
     for (const Entry& e : entries_)
-        if (!e.temp.empty()) ::unlink(e.temp.c_str());
+        if (!e.temp.empty()) persist::remove_file(e.temp);
 }
 
 bool StagedReplacement::fail(std::string message) {
@@ -140,15 +142,8 @@ bool StagedReplacement::stage_copy(const std::string& source, const std::string&
 bool StagedReplacement::stage_bytes(const std::string& target, std::span<const uint8_t> bytes,
                                     const std::string& keep_old_as) {
     Entry& e = add(target, keep_old_as);
-    ::unlink(e.temp.c_str());
-    persist::FileHandle out;
-    bool ok = out.open_write(e.temp) &&
-              out.write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size() &&
-              out.flush();
-    ok = out.close() && ok;
-    if (!ok) {
+    if (!persist::write_synced_file(e.temp, bytes)) {
         const std::string temp = e.temp;
-        ::unlink(temp.c_str());
         entries_.pop_back();
         return fail("cannot write " + temp);
     }
@@ -163,23 +158,29 @@ bool StagedReplacement::commit() {
             make_writable(e.target);
             // The old file keeps its place until the rename: a second name (a hard link,
             // or a copy where links are not possible) holds it for a roll-back.
-            ::unlink(e.backup.c_str());
-            if (::link(e.target.c_str(), e.backup.c_str()) != 0 &&
-                !copy_contents(e.target, e.backup)) {
+            persist::remove_file(e.backup);
+            if (!persist::link_file(e.target, e.backup) && !copy_contents(e.target, e.backup)) {
                 roll_back(i);
                 return fail("cannot keep the old " + e.target);
             }
         }
-        if (std::rename(e.temp.c_str(), e.target.c_str()) != 0) {
+        if (!persist::rename_file(e.temp, e.target)) {
             const int err = errno;
-            if (e.had_old && !e.keep_backup) ::unlink(e.backup.c_str());
+            if (e.had_old && !e.keep_backup) persist::remove_file(e.backup);
             roll_back(i);
             return fail("cannot replace " + e.target + ": " + std::strerror(err));
         }
         e.temp.clear();
+        // Each replacement is made durable before the next: a power cut leaves the files
+        // replaced in the order staged, each old or new, and a second run completes them.
+        if (!persist::sync_folder_of(e.target)) {
+            const int err = errno;
+            roll_back(i + 1);
+            return fail("cannot replace " + e.target + ": " + std::strerror(err));
+        }
     }
     for (const Entry& e : entries_)
-        if (e.had_old && !e.keep_backup) ::unlink(e.backup.c_str());
+        if (e.had_old && !e.keep_backup) persist::remove_file(e.backup);
     return true;
 }
 
@@ -187,9 +188,9 @@ void StagedReplacement::roll_back(size_t replaced) {
     for (size_t i = replaced; i-- > 0;) {
         const Entry& e = entries_[i];
         if (e.had_old)
-            std::rename(e.backup.c_str(), e.target.c_str());
-        else
-            ::unlink(e.target.c_str());
+            persist::rename_durably(e.backup, e.target);
+        else if (persist::remove_file(e.target))
+            persist::sync_folder_of(e.target);
     }
 }
 

@@ -1,0 +1,260 @@
+#include "crash_states.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "support/game_folder.h"
+
+namespace lv::test {
+
+namespace fs = std::filesystem;
+using Kind = persist::FileOperation::Kind;
+
+OperationRecorder::OperationRecorder(bool syncs) : syncs_(syncs) {
+    persist::observe_file_operations(this);
+}
+
+OperationRecorder::~OperationRecorder() {
+    persist::observe_file_operations(nullptr);
+}
+
+void OperationRecorder::record(const persist::FileOperation& operation) {
+    persist::FileOperation op = operation;
+    // Relative names are the writer's working directory's; a test may change it later.
+    op.path = fs::absolute(op.path).lexically_normal().string();
+    if (!op.to.empty()) op.to = fs::absolute(op.to).lexically_normal().string();
+    operations_.push_back(std::move(op));
+}
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+    return fs::path(path).parent_path().string();
+}
+
+// The file system as the program sees it and as the device holds it.
+class Model {
+  public:
+    explicit Model(const std::string& before_root) : before_root_(before_root) {}
+
+    void apply(const persist::FileOperation& op, const std::string& path, const std::string& to) {
+        switch (op.kind) {
+            case Kind::Create:
+                names_[path] = new_inode();
+                pending(path).push_back({op.kind, path, {}, names_[path]});
+                break;
+            case Kind::Write: {
+                Inode& file = inodes_[inode_of(path)];
+                if (file.current.size() < op.offset + op.bytes.size())
+                    file.current.resize(op.offset + op.bytes.size(), '\0');
+                file.current.replace(op.offset, op.bytes.size(),
+                                     reinterpret_cast<const char*>(op.bytes.data()),
+                                     op.bytes.size());
+                break;
+            }
+            case Kind::SyncFile: {
+                Inode& file = inodes_[inode_of(path)];
+                file.durable = file.current;
+                break;
+            }
+            case Kind::Rename:
+            case Kind::Link: {
+                EXPECT_EQ(folder_of(path), folder_of(to)) << "a rename between folders";
+                const int inode = inode_of(path);
+                if (op.kind == Kind::Rename) names_.erase(path);
+                names_[to] = inode;
+                pending(to).push_back({op.kind, path, to, inode});
+                break;
+            }
+            case Kind::Remove:
+                inode_of(path);
+                names_.erase(path);
+                pending(path).push_back({op.kind, path, {}, -1});
+                break;
+            case Kind::SyncFolder: {
+                Folder& folder = folders_[path];
+                for (const NameChange& change : folder.pending) replay(change, folder.durable);
+                folder.pending.clear();
+                break;
+            }
+        }
+    }
+
+    // Adds to `out` every state a crash now may leave.
+    void crash(std::vector<FileState>& out, std::set<FileState>& seen) {
+        std::vector<const Folder*> folders;
+        for (const auto& [name, folder] : folders_) folders.push_back(&folder);
+        std::map<std::string, int> names;
+        choose_names(folders, 0, names, out, seen);
+    }
+
+  private:
+    struct Inode {
+        std::string durable;  // what the device holds
+        std::string current;  // what the program sees
+    };
+    struct NameChange {
+        Kind kind;
+        std::string path, to;
+        int inode;
+    };
+    struct Folder {
+        std::map<std::string, int> durable;  // the names the device holds
+        std::vector<NameChange> pending;     // made since, oldest first
+    };
+
+    int new_inode() {
+        inodes_.push_back({});
+        return static_cast<int>(inodes_.size()) - 1;
+    }
+
+    static void replay(const NameChange& change, std::map<std::string, int>& names) {
+        switch (change.kind) {
+            case Kind::Create:
+                names[change.path] = change.inode;
+                break;
+            case Kind::Rename:
+                names.erase(change.path);
+                names[change.to] = change.inode;
+                break;
+            case Kind::Link:
+                names[change.to] = change.inode;
+                break;
+            case Kind::Remove:
+                names.erase(change.path);
+                break;
+            default:
+                break;
+        }
+    }
+
+    Folder& folder_for(const std::string& path) { return folders_[folder_of(path)]; }
+
+    std::vector<NameChange>& pending(const std::string& path) { return folder_for(path).pending; }
+
+    int inode_of(const std::string& path) {
+        auto found = names_.find(path);
+        if (found != names_.end()) return found->second;
+        ADD_FAILURE() << "an operation on " << path << ", which is not there";
+        return new_inode();
+    }
+
+  public:
+    // A file the operations name, as the copy made before holds it (on the device).
+    void load(const std::string& path) {
+        std::error_code ec;
+        const fs::path before = fs::path(before_root_) / path;
+        if (!fs::is_regular_file(before, ec)) return;
+        const int inode = new_inode();
+        inodes_[inode].durable = inodes_[inode].current = read_file(before.string());
+        names_[path] = inode;
+        folder_for(path).durable[path] = inode;
+    }
+
+  private:
+    // Every prefix of each folder's pending changes, folder after folder.
+    void choose_names(const std::vector<const Folder*>& folders, size_t at,
+                      std::map<std::string, int>& names, std::vector<FileState>& out,
+                      std::set<FileState>& seen) {
+        if (at == folders.size()) {
+            std::vector<std::pair<std::string, int>> files(names.begin(), names.end());
+            FileState state;
+            for (const std::string& path : touched_) state[path] = std::nullopt;
+            choose_data(files, 0, state, out, seen);
+            return;
+        }
+        std::map<std::string, int> with = names;
+        for (const auto& [name, inode] : folders[at]->durable) with[name] = inode;
+        for (size_t kept = 0;; ++kept) {
+            choose_names(folders, at + 1, with, out, seen);
+            if (kept == folders[at]->pending.size()) break;
+            replay(folders[at]->pending[kept], with);
+        }
+    }
+
+    // For each file, its synced data and each block-cut of what was written since.
+    void choose_data(const std::vector<std::pair<std::string, int>>& files, size_t at,
+                     FileState& state, std::vector<FileState>& out, std::set<FileState>& seen) {
+        if (at == files.size()) {
+            if (seen.insert(state).second) out.push_back(state);
+            return;
+        }
+        const auto& [path, inode] = files[at];
+        const Inode& file = inodes_[inode];
+        if (file.durable == file.current) {
+            state[path] = file.current;
+            choose_data(files, at + 1, state, out, seen);
+            return;
+        }
+        for (size_t cut = 0;; cut += kBlockSize) {
+            const size_t end = std::min(cut, file.current.size());
+            std::string bytes = file.current.substr(0, end);
+            // Blocks past the cut hold what the device held there.
+            if (file.durable.size() > end)
+                bytes += file.durable.substr(
+                    end, std::min(file.durable.size(), file.current.size()) - end);
+            state[path] = std::move(bytes);
+            choose_data(files, at + 1, state, out, seen);
+            if (end == file.current.size()) break;
+        }
+    }
+
+  public:
+    std::set<std::string> touched_;
+
+  private:
+    std::string before_root_;
+    std::vector<Inode> inodes_;
+    std::map<std::string, int> names_;  // what the program sees
+    std::map<std::string, Folder> folders_;
+};
+
+}  // namespace
+
+std::vector<FileState> crash_states(const std::string& root, const std::string& before_root,
+                                    const std::vector<persist::FileOperation>& operations) {
+    const fs::path base = fs::absolute(root).lexically_normal();
+    const auto inside = [&](const std::string& path) -> std::optional<std::string> {
+        if (path.empty()) return std::string();
+        const fs::path relative = fs::path(path).lexically_relative(base);
+        if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+        return relative == "." ? std::string() : relative.string();
+    };
+    Model model(before_root);
+    std::vector<std::pair<const persist::FileOperation*, std::pair<std::string, std::string>>> ops;
+    for (const persist::FileOperation& op : operations) {
+        const auto path = inside(op.path);
+        const auto to = inside(op.to);
+        if (!path || !to) continue;
+        ops.push_back({&op, {*path, *to}});
+        if (op.kind != Kind::SyncFolder) model.touched_.insert(*path);
+        if (!to->empty()) model.touched_.insert(*to);
+    }
+    for (const std::string& path : model.touched_) model.load(path);
+    std::vector<FileState> out;
+    std::set<FileState> seen;
+    for (const auto& [op, paths] : ops) {
+        model.crash(out, seen);
+        model.apply(*op, paths.first, paths.second);
+    }
+    model.crash(out, seen);
+    return out;
+}
+
+void materialize(const FileState& state, const std::string& before_root,
+                 const std::string& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::copy(before_root, folder, fs::copy_options::recursive);
+    for (const auto& [path, bytes] : state) {
+        const fs::path at = fs::path(folder) / path;
+        if (bytes)
+            write_file(at.string(), *bytes);
+        else
+            fs::remove(at, ec);
+    }
+}
+
+}  // namespace lv::test

@@ -20,6 +20,8 @@ PKGS=(
   # the install test and the package: desktop entry check, manual pages, icon sizes,
   # dpkg-shlibdeps; scripts/render-icons.sh
   desktop-file-utils man-db groff-base file dpkg-dev librsvg2-bin
+  # the package's checks: lintian, and appstreamcli for the AppStream metadata
+  lintian appstream
   # scripts/fuzz.sh: clang and its libFuzzer
   clang libclang-rt-dev
 )

@@ -17,7 +17,7 @@ DESTDIR=$root/dest cmake --install "$build" --prefix /usr >"$root/install.log" |
 usr=$root/dest/usr
 id=org.example.Lanterne
 
-for f in bin/LantrnVo bin/lvtool bin/updater; do
+for f in bin/LantrnVo bin/lvtool libexec/lantrnvo/updater; do
   [ -x "$usr/$f" ] || fail "$f is missing or not executable"
 done
 expected=(
@@ -28,6 +28,9 @@ expected=(
   share/lantrnvo/game/Image/image_c.pcd share/lantrnvo/game/Image/sys_c.pcd
   share/lantrnvo/game/voice/sound_b.vbd share/lantrnvo/game/SE/SE_b.vbd
   share/lantrnvo/game/midi/M00.mid share/lantrnvo/game/anime/last_c.pcd
+  share/metainfo/$id.metainfo.xml share/lantrnvo/screenshots/title.png
+  share/lantrnvo/screenshots/choice.png
+  share/doc/lantrnvo/copyright share/doc/lantrnvo/changelog.gz share/doc/lantrnvo/README.md
 )
 for s in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
 for f in "${expected[@]}"; do
@@ -40,6 +43,7 @@ done
 # What a run of the build folder leaves in its game must not be installed.
 leftovers=$(find "$usr/share/lantrnvo/game" -name 'sys_.dat*' -o -name 'SAVE*dat*' -o -name '*.ini')
 [ -z "$leftovers" ] || fail "installed play files: $leftovers"
+[ ! -e "$usr/bin/updater" ] || fail "the updater is on the PATH"
 
 desktop=$usr/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"

@@ -13,10 +13,12 @@
 #include "graphics/png_io.h"
 #include "story_game.h"
 #include "support/game_folder.h"
+#include "support/wav_file.h"
 
 namespace {
 
 using lv::test::read_file;
+using lv::test::read_wav;
 using lv::test::run_headless;
 using lv::test::story::kShakeScene;
 using lv::test::story::make_game;
@@ -89,40 +91,6 @@ label 0
     EXPECT_NE(at(hidden.window, x, y), at(hidden.back, x, y));
 }
 
-// The fields of a RIFF WAVE header of 16-bit PCM, read little-endian from the file.
-struct Wav {
-    std::string riff, wave, fmt, data;
-    uint32_t riff_size = 0, fmt_size = 0, rate = 0, byte_rate = 0, data_size = 0;
-    uint16_t format = 0, channels = 0, block_align = 0, bits = 0;
-    std::vector<int16_t> samples;
-};
-
-Wav read_wav(const std::string& bytes) {
-    Wav w;
-    if (bytes.size() < 44) return w;
-    auto u16 = [&](size_t at) {
-        return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                     static_cast<uint8_t>(bytes[at + 1]) << 8);
-    };
-    auto u32 = [&](size_t at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
-    w.riff = bytes.substr(0, 4);
-    w.riff_size = u32(4);
-    w.wave = bytes.substr(8, 4);
-    w.fmt = bytes.substr(12, 4);
-    w.fmt_size = u32(16);
-    w.format = u16(20);
-    w.channels = u16(22);
-    w.rate = u32(24);
-    w.byte_rate = u32(28);
-    w.block_align = u16(32);
-    w.bits = u16(34);
-    w.data = bytes.substr(36, 4);
-    w.data_size = u32(40);
-    for (size_t at = 44; at + 1 < bytes.size(); at += 2)
-        w.samples.push_back(static_cast<int16_t>(u16(at)));
-    return w;
-}
-
 TEST(HeadlessSound, TheWavHoldsTheWholeRunAsMixed) {
     // SE1 is 0.3 s of a 330 Hz tone, mono: it reaches both speakers alike.
     lv::test::story::GameOptions o;
@@ -143,7 +111,7 @@ label 0
     const auto r = run_headless(dir, ticks, {"15 click 300 200"},
                                 {"--new-game", "--audio-out", dir + "/run.wav"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const Wav w = read_wav(read_file(dir + "/run.wav"));
+    const lv::test::Wav w = read_wav(read_file(dir + "/run.wav"));
     EXPECT_EQ(w.riff, "RIFF");
     EXPECT_EQ(w.wave, "WAVE");
     EXPECT_EQ(w.fmt, "fmt ");

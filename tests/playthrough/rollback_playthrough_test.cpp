@@ -1,0 +1,219 @@
+// Rollback on the sample game, played headless with the runtime and the game folder the
+// build makes: back three messages and forward again, back over the first choice, across
+// a map and a label jump, where going back is refused, and the files a play that went back
+// writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/png_io.h"
+#include "support/game_folder.h"
+#include "support/golden_image.h"
+#include "support/state_json.h"
+#include "support/wav_file.h"
+
+namespace lv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef LV_GAME_DIR
+
+std::string game_copy(const std::string& name) {
+    const std::string folder = make_temp_dir(name);
+    fs::copy(LV_GAME_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder + "/sys_.dat");
+    return folder;
+}
+
+std::string at(int tick, const std::string& what) {
+    return std::to_string(tick) + " " + what;
+}
+
+std::string state_at(const std::string& dir, int tick) {
+    return read_file(dir + "/state-" + std::to_string(tick) + ".json");
+}
+
+std::string tick_list(const std::vector<int>& ticks) {
+    std::string list;
+    for (int t : ticks) list += (list.empty() ? "" : ",") + std::to_string(t);
+    return list;
+}
+
+// Music off (the settings dialog's "BGMを再生しない"): what the run mixes is then the
+// voices and sounds alone. A piece that plays on under a stop gone back to is not at the
+// bar it was at on the first reading, so only its number can be compared.
+const std::vector<std::string> kMusicOff = {"10 menu settings", "11 dialog tab 3",
+                                            "11 dialog set 1058 1", "11 dialog press ok"};
+// The title's first item, once its jingle and fade are over.
+const std::vector<std::string> kNewGame = {"60 key DOWN", "64 key RETURN"};
+
+// The click icon's box in the sample's message window: it blinks on a cycle of its own,
+// which going back does not (and need not) put back in step.
+constexpr int kIconX = 589, kIconY = 440, kIconSize = 22;
+
+// The shot of `tick`, the click icon blanked.
+std::vector<uint32_t> frame_of(const std::string& dir, int tick) {
+    graphics::PngImage png;
+    std::string error;
+    if (!graphics::read_png(dir + "/shot-" + std::to_string(tick) + ".png", png, &error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    for (int y = kIconY; y < kIconY + kIconSize; ++y)
+        for (int x = kIconX; x < kIconX + kIconSize; ++x)
+            png.pixels[static_cast<size_t>(y * png.width + x)] = 0;
+    return png.pixels;
+}
+
+// What a stop holds that a state file shows: where the script stands, the text, the music
+// piece and the voice.
+struct Stop {
+    std::string position, speaker, text, music, music_playing, voice, voice_playing;
+    bool operator==(const Stop&) const = default;
+};
+
+Stop stop_in(const std::string& json) {
+    const size_t sound = json.find("\"sound\":");
+    return {json_value(json, "position", json.find("\"script\":")),
+            json_value(json, "speaker_name"),
+            json_value(json, "message_text"),
+            json_value(json, "music_index", sound),
+            json_value(json, "music_playing", sound),
+            json_value(json, "voice_number", sound),
+            json_value(json, "voice_playing", sound)};
+}
+
+std::ostream& operator<<(std::ostream& os, const Stop& s) {
+    return os << s.position << " " << s.speaker << " " << s.text << " music " << s.music << " "
+              << s.music_playing << " voice " << s.voice << " " << s.voice_playing;
+}
+
+// A sound heard in the mixed output: frames from `begin` up to `end`.
+struct Burst {
+    size_t begin = 0, end = 0;
+};
+
+// The sounds in the samples from frame `from` up to `to`, split where both channels stay
+// within `kFloor` of zero for `kGap` frames (a third of a second; the pauses inside one
+// spoken line are shorter). The synthesizer idles at ±1 even with the music off.
+constexpr int kFloor = 2;
+constexpr size_t kGap = 44100 / 3;
+std::vector<Burst> bursts_in(const std::vector<int16_t>& s, size_t from, size_t to) {
+    std::vector<Burst> found;
+    const size_t frames = std::min(to, s.size() / 2);
+    size_t quiet = 0;
+    bool in = false;
+    for (size_t f = from; f < frames; ++f) {
+        const bool loud = std::abs(s[2 * f]) > kFloor || std::abs(s[2 * f + 1]) > kFloor;
+        if (loud) {
+            if (!in) found.push_back({f, f});
+            in = true;
+            quiet = 0;
+            found.back().end = f + 1;
+        } else if (in && ++quiet >= kGap) {
+            in = false;
+        }
+    }
+    return found;
+}
+
+// Where the frames of `b` come again, sample for sample (within the synthesizer's idle),
+// at or after frame `from` and before `to`; none when nowhere.
+std::optional<size_t> find_sound(const std::vector<int16_t>& s, Burst b, size_t from, size_t to) {
+    const size_t length = b.end - b.begin;
+    for (size_t p = from; p + length <= to; ++p) {
+        size_t i = 0;
+        while (i < 2 * length && std::abs(s[2 * p + i] - s[2 * b.begin + i]) <= kFloor) ++i;
+        if (i == 2 * length) return p;
+    }
+    return std::nullopt;
+}
+
+// The first frame a tick can have mixed: each tick waits a frame period (1/30 s), and a
+// mode that paces itself only adds waits before it.
+size_t first_frame_of(int tick) {
+    return static_cast<size_t>(tick) * 44100 / 30 - 1;
+}
+
+// The story is read to the fifth message of the harbour scene ("やっぱり！"), then it and
+// the three after it are each held long enough for the date to fade and the voices to
+// end (kHold); the shots and states are taken at the end of each hold. Then back three,
+// to the first of them, and three clicks forward again, each held as long.
+constexpr int kFirstStop = 150;  // the click that shows the first of the four
+constexpr int kHold = 110;
+constexpr int kStops = 4;
+constexpr int kBack = kFirstStop + kStops * kHold;
+
+TEST(RollbackOnTheSample, BackThreeMessagesAndForwardGivesTheFirstReading) {
+    const std::string folder = game_copy("rollback_sample_frames");
+    std::vector<std::string> input = kMusicOff;
+    input.insert(input.end(), kNewGame.begin(), kNewGame.end());
+    for (int t = 80; t <= kFirstStop; t += 10) input.push_back(at(t, "key RETURN"));
+    std::vector<int> first, again;
+    for (int k = 0; k < kStops; ++k) {
+        first.push_back(kFirstStop + (k + 1) * kHold - 1);
+        again.push_back(kBack + (k + 1) * kHold - 1);
+        if (k + 1 < kStops) {
+            input.push_back(at(kFirstStop + (k + 1) * kHold, "key RETURN"));
+            input.push_back(at(kBack + (k + 1) * kHold, "key RETURN"));
+        }
+    }
+    input.push_back(at(kBack, "back 3"));
+    std::vector<int> shots = first;
+    shots.insert(shots.end(), again.begin(), again.end());
+    const int ticks = again.back() + 1;
+    const auto r = run_headless(folder, ticks, input,
+                                {"--state-at", tick_list(shots), "--shot-at", tick_list(shots),
+                                 "--audio-out", folder + "/run.wav"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+
+    for (int k = 0; k < kStops; ++k) {
+        SCOPED_TRACE("stop " + std::to_string(k));
+        const std::string a = state_at(folder, first[k]), b = state_at(folder, again[k]);
+        EXPECT_EQ(json_int(a, "mode_id"), 17) << "a click wait";
+        EXPECT_EQ(json_int(a, "position", a.find("\"rollback\":")), 0) << "the live story";
+        EXPECT_EQ(json_int(b, "position", b.find("\"rollback\":")), kStops - 1 - k);
+        if (k > 0) {
+            EXPECT_NE(stop_in(a).text, stop_in(state_at(folder, first[k - 1])).text);
+        }
+        EXPECT_EQ(stop_in(b), stop_in(a));
+        EXPECT_TRUE(same_pixels(frame_of(folder, again[k]).data(),
+                                frame_of(folder, first[k]).data(), 640, 480));
+    }
+    EXPECT_TRUE(shot_matches_golden(
+        folder, again[0], std::string(LV_TEST_DATA) + "/playthrough/rollback_back_three.png"));
+
+    // Every sound after going back was heard, the same, in the same order, on the first
+    // reading of those stops: the voices of the two spoken lines (the two between are
+    // narration and the hero's, who has no voice). The first is heard at once, the second
+    // after the third click forward.
+    const Wav wav = read_wav(read_file(folder + "/run.wav"));
+    const size_t end = wav.samples.size() / 2;
+    const std::vector<Burst> after = bursts_in(wav.samples, first_frame_of(kBack), end);
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_LT(after.front().begin, first_frame_of(kBack + kHold));
+    EXPECT_GT(after.back().begin, first_frame_of(kBack + (kStops - 1) * kHold));
+    size_t from = first_frame_of(kFirstStop);
+    for (size_t i = 0; i < after.size(); ++i) {
+        const std::optional<size_t> heard =
+            find_sound(wav.samples, after[i], from, first_frame_of(kBack));
+        ASSERT_TRUE(heard) << "sound " << i << " of " << after.size() << " at frame "
+                           << after[i].begin << " was not heard on the first reading";
+        from = *heard + (after[i].end - after[i].begin);
+    }
+}
+
+#else
+TEST(RollbackOnTheSample, NeedsTheSampleGameFolder) {
+    GTEST_SKIP() << "built without the sample game folder";
+}
+#endif
+
+}  // namespace
+}  // namespace lv::test

@@ -99,14 +99,14 @@ async function lvMakeMusic() {
   };
 }
 
-// The canvas at the largest whole factor of its size that fits the window; in full
-// screen, the largest size that fits.
+// The canvas at the largest whole factor of its size that fits the window (smaller when
+// not even its own size fits); in full screen, the largest size that fits.
 function lvScaleCanvas(canvas) {
   const w = canvas.width, h = canvas.height;
   if (!w || !h) return;
   const full = document.fullscreenElement != null;
   const fit = Math.min(window.innerWidth / w, window.innerHeight / h);
-  const factor = full ? fit : Math.max(1, Math.floor(fit));
+  const factor = full || fit < 1 ? fit : Math.floor(fit);
   canvas.style.width = Math.floor(w * factor) + "px";
   canvas.style.height = Math.floor(h * factor) + "px";
 }
@@ -165,5 +165,8 @@ function lvPlay({ canvas, gameDir = "/game", args = [], preRun = [], onExit, onS
     },
     onExit: (code) => { if (onExit) onExit(code); },
   };
-  return lvLoadScript("LantrnVo.js").then(() => createLantrnVo(config));
+  // The running program is kept at lvPlay.runtime for the page's tests.
+  return lvLoadScript("LantrnVo.js")
+    .then(() => createLantrnVo(config))
+    .then((m) => (lvPlay.runtime = m));
 }

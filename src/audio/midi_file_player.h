@@ -34,7 +34,7 @@ class MidiFilePlayer {
     void drop_player();
 
     FluidSynthesizer& synth_;
-    fluid_player_t* player_ = nullptr;
+    [[maybe_unused]] fluid_player_t* player_ = nullptr;  // none in the web build
     bool loaded_ = false;  // a file is loaded (the web build has no player_ of its own)
     bool initialised_ = false;
     int seek_position_ = 0;

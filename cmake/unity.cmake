@@ -13,6 +13,10 @@ lv_outside_unity_batches(lv_graphics src/graphics/image_archive.cpp
   src/graphics/pixel_kernels_scalar.cpp src/graphics/pixel_kernels_sse2.cpp
   src/graphics/pixel_kernels_avx2.cpp)
 lv_outside_unity_batches(lv_authoring src/authoring/scenario_assembler.cpp)
+# Their threadless twins stand in for them in test_audio_without_threads.
+if(LV_THREADS)
+  lv_outside_unity_batches(lv_audio src/audio/sound_stream_worker.cpp src/audio/multimedia_timer.cpp)
+endif()
 lv_outside_unity_batches(lv_dialogs src/dialogs/settings_dialog.cpp src/dialogs/version_dialog.cpp)
 if(TARGET lv_sample_generator)
   lv_outside_unity_batches(lv_sample_generator sample/generator/interface.cpp

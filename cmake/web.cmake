@@ -16,8 +16,10 @@ target_link_options(LantrnVo PRIVATE
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1
-  -sMODULARIZE=0
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS
+  # A factory (web/player.js calls it): the page's synthesizer keeps the global Module.
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createLantrnVo
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS,addRunDependency,removeRunDependency
   # SDL's audio calls these from JavaScript only; without them its device never starts.
   # (In a file: the build tools would escape their "$" twice on the command line.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json

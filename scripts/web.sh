@@ -51,16 +51,26 @@ for f in /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/open
   cmp -s "$f" "$fonts/$(basename "$f")" || cp "$f" "$fonts/"
 done
 
+# Music: FluidSynth compiled for the web, from the npm registry (web/package-lock.json),
+# and the desktop's default SoundFont at the same path in the page's file system.
+quietly npm-ci npm ci --prefix "$here/web" --no-audit --no-fund
+synth=$here/web/node_modules/js-synthesizer
+soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
+[ -f "$soundfont" ] || { echo "web: $soundfont is missing (bash scripts/install-deps.sh installs it)" >&2; exit 1; }
+
 export NODE_PATH=/usr/share/nodejs
 runtime=$web/runtime
 if [ ! -f "$runtime/CMakeCache.txt" ]; then
   quietly runtime-configure cmake -S "$here" -B "$runtime" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/web-toolchain.cmake" -DLV_WEB_DEPS="$web/deps" \
     -DCMAKE_BUILD_TYPE=Release -DLV_BUILD_TESTS=OFF -DLV_BUILD_BENCH=OFF -DLV_BUILD_SAMPLE=OFF \
-    "-DLV_WEB_PRELOAD=$native/game@/game;$fonts@/fonts" "${launcher[@]}"
+    "-DLV_WEB_PRELOAD=$native/game@/game;$fonts@/fonts;$soundfont@$soundfont" "${launcher[@]}"
 fi
 quietly runtime-build cmake --build "$runtime" -j"$jobs" --target LantrnVo
 
 mkdir -p "$site"
 cp "$here/web/index.html" "$runtime/bin/LantrnVo.js" "$runtime/bin/LantrnVo.wasm" \
   "$runtime/bin/LantrnVo.data" "$site/"
+# The program in the page (web/player.js) and the page's synthesizer.
+cp "$here/web/player.js" "$synth/externals/libfluidsynth-2.3.0.js" \
+  "$synth/dist/js-synthesizer.min.js" "$site/"

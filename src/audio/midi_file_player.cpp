@@ -20,6 +20,7 @@ void MidiFilePlayer::drop_player() {
         delete_fluid_player(player_);
     }
     player_ = nullptr;
+    loaded_ = false;
     synth_.reset();
 }
 
@@ -36,6 +37,7 @@ bool MidiFilePlayer::load(const std::string& requested) {
         player_ = new_fluid_player(synth_.synth());
     }
     if (!player_) return false;
+    loaded_ = true;
     if (fluid_player_add(player_, path.c_str()) != FLUID_OK) {
         drop_player();
         return false;

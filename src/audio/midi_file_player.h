@@ -28,13 +28,14 @@ class MidiFilePlayer {
     void close();
     bool is_playing() const;
     int seek_position() const { return seek_position_; }
-    bool loaded() const { return player_ != nullptr; }
+    bool loaded() const { return loaded_; }
 
   private:
     void drop_player();
 
     FluidSynthesizer& synth_;
-    fluid_player_t* player_ = nullptr;
+    [[maybe_unused]] fluid_player_t* player_ = nullptr;  // none in the web build
+    bool loaded_ = false;  // a file is loaded (the web build has no player_ of its own)
     bool initialised_ = false;
     int seek_position_ = 0;
 };

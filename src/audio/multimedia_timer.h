@@ -4,7 +4,8 @@
 // once k periods have passed since the start, so callbacks that come late are caught up
 // and the count of callbacks always matches the time elapsed. The thread waits at most
 // one period of real time between looks at a virtual clock; on a real one it sleeps
-// through the periods its owner says are idle.
+// through the periods its owner says are idle. A build without threads runs the callbacks
+// in wait_caught_up instead (without_threads/multimedia_timer.cpp).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -63,6 +64,7 @@ class MultimediaTimer {
     bool stop_ = false;      // under mutex_
     uint64_t start_us_ = 0;  // under mutex_
     uint64_t period_us_ = 0;
+    std::function<void()> callback_;  // a build without threads: run by wait_caught_up
     std::atomic<bool> running_{false};
     std::atomic<uint64_t> callbacks_{0};
     std::atomic<uint64_t> sleeps_{0};

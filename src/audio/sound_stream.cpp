@@ -1,7 +1,6 @@
 #include "audio/sound_stream.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace lv::audio {
@@ -76,40 +75,6 @@ bool SoundStream::start_playing() {
     return launch_and_wait();
 }
 
-bool SoundStream::launch_and_wait() {
-    {
-        std::lock_guard guard(lock());
-        started_ = false;
-        playing_ = true;
-        stop_requested_ = false;
-    }
-    polls_.store(0);
-    if (!start()) {
-        std::lock_guard guard(lock());
-        playing_ = false;
-        return false;
-    }
-    std::unique_lock guard(lock());
-    changed_.wait(guard, [&] { return started_ || !playing_; });
-    if (started_) return true;
-    started_ = false;
-    return false;
-}
-
-void SoundStream::stop() {
-    if (!device_) return;
-    {
-        std::unique_lock guard(lock());
-        if (playing_) {
-            stop_requested_ = true;
-            if (buffer_) buffer_->stop();  // wakes an event worker through the stop event
-            changed_.notify_all();         // and a polling worker from its wait
-            changed_.wait(guard, [&] { return !playing_; });
-        }
-    }
-    release_buffer();
-}
-
 void SoundStream::set_volume(int decibels) {
     int32_t v = std::clamp(decibels * 100, kVolumeMin, kVolumeMax);
     volume_.store(v);
@@ -131,14 +96,14 @@ bool SoundStream::prepare() {
     // One second in two halves of whole frames.
     const uint32_t unit = 2 * format.block_align();
     uint32_t size = bytes_per_second / unit * unit;
-    BufferDesc desc{format, size, strategy_ == ChannelStrategy::Events};
+    BufferDesc desc{format, size, uses_notifications()};
     buffer_ = device_->mixer()->create_buffer(desc);
     if (!buffer_) {
         release_buffer();
         return false;
     }
     size_ = size;
-    if (strategy_ == ChannelStrategy::Events) {
+    if (uses_notifications()) {
         events_ = std::make_shared<EventSet>(3);
         if (!buffer_->set_notification_positions(
                 {{0, events_, 0}, {size / 2, events_, 1}, {kOffsetStop, events_, 2}})) {
@@ -169,96 +134,6 @@ bool SoundStream::refill_half(int half) {
     if (!data) std::memset(region.ptr1, 0, region.len1);
     buffer_->unlock(region);
     return data;
-}
-
-void SoundStream::run() {
-    if (decoder_.has_format()) {
-        decoder_.fill_staging();
-        refill_half(0);
-        buffer_->set_volume(volume_.load());
-        buffer_->set_current_position(0);
-        bool playing = false;
-        {
-            std::lock_guard guard(lock());
-            playing = !stop_requested_ && buffer_->play(true);
-            if (playing) {
-                started_ = true;
-                changed_.notify_all();
-            }
-        }
-        if (playing) {
-            decoder_.fill_staging();
-            if (strategy_ == ChannelStrategy::Events)
-                run_events();
-            else
-                run_polling();
-        }
-    }
-    finish();
-}
-
-void SoundStream::run_events() {
-    bool ending = false;
-    for (;;) {
-        int event = events_->wait_any();
-        if (event != 0 && event != 1) break;  // the stop event
-        if (ending) {
-            buffer_->stop();  // the half with the last samples has played
-            continue;
-        }
-        // Event 0: the play position entered the first half, so the second is free.
-        if (!refill_half(event == 0 ? 1 : 0))
-            ending = true;
-        else
-            decoder_.fill_staging();
-    }
-}
-
-void SoundStream::run_polling() {
-    const uint32_t half = size_ / 2;
-    int marker = 1;
-    bool ending = false;
-    uint64_t next = clock_.now_us();
-    while (buffer_->playing()) {
-        uint32_t play = 0, write = 0;
-        buffer_->current_position(play, write);
-        auto inside = [&](uint32_t lo, uint32_t hi) {
-            return play > lo && play < hi && write > lo && write < hi;
-        };
-        int due = -1;
-        if (marker == 1 && inside(0, half)) due = 1;
-        if (marker == 0 && inside(half, size_)) due = 0;
-        if (due >= 0) {
-            if (ending) {
-                buffer_->stop();
-                ++polls_;
-                break;
-            }
-            if (!refill_half(due))
-                ending = true;
-            else
-                decoder_.fill_staging();
-            marker = 1 - due;
-        }
-        ++polls_;
-        // 100 ms of clock time; a stop wakes the wait at once.
-        next += 100000;
-        std::unique_lock guard(lock());
-        while (!stop_requested_ && clock_.now_us() < next) {
-            uint64_t left = next - clock_.now_us();
-            changed_.wait_for(guard, std::chrono::microseconds(std::min<uint64_t>(left, 2000)));
-        }
-        if (stop_requested_) break;
-    }
-}
-
-void SoundStream::finish() {
-    decoder_.clear_stream();
-    if (events_) events_->close();
-    release_handle();
-    std::lock_guard guard(lock());
-    playing_ = false;
-    changed_.notify_all();
 }
 
 }  // namespace lv::audio

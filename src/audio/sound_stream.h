@@ -1,7 +1,8 @@
 #pragma once
 // One streaming channel of the engine (the voice channel or the effect channel): a sound
 // archive index, a decoder, and a one-second buffer refilled half by half by a worker
-// thread while it plays.
+// thread while it plays (sound_stream_worker.cpp; a build without threads refills on the
+// mixer's thread instead: without_threads/sound_stream_worker.cpp).
 //
 // Two ways to learn when a half has played: position notifications at the start and the
 // middle of the buffer wake the worker (Events, the normal strategy), or the worker
@@ -59,6 +60,9 @@ class SoundStream : public WorkerThread {
     const std::string& archive_path() const { return archive_path_; }
     int32_t volume() const { return volume_.load(); }  // hundredths of a decibel
     ChannelStrategy strategy() const { return strategy_; }
+    // False in a build without threads: the mixer must then run in lockstep, which lets
+    // the channels do their work on its thread.
+    static bool threaded();
     // Position checks the polling worker has made in the current play (lets a test on a
     // virtual clock wait for it).
     uint64_t poll_count() const { return polls_.load(); }
@@ -73,6 +77,10 @@ class SoundStream : public WorkerThread {
     void run_polling();
     void finish();
     bool launch_and_wait();
+    // Whether the buffer tells the played halves by position notifications.
+    bool uses_notifications() const;
+    // A build without threads: takes the buffer's notifications on the mixer's thread.
+    void take_notifications();
 
     platform::Clock& clock_;
     const ChannelStrategy strategy_;
@@ -90,6 +98,7 @@ class SoundStream : public WorkerThread {
     bool playing_ = false;
     bool started_ = false;
     bool stop_requested_ = false;
+    bool ending_ = false;  // the last samples are in the buffer (a build without threads)
     std::condition_variable changed_;
 
     std::atomic<int32_t> volume_{0};

@@ -66,7 +66,9 @@ MixerLineValues SoundSystem::mixer_volumes() const {
 
 std::string SoundSystem::create_device(AudioOutput* output) {
     if (!device_.create(output)) return SoundDevice::kInitFailedText;
-    device_.mixer()->set_lockstep(options_.lockstep);
+    // Without threads the channels' and the sequencer's work is done by the mixer's thread
+    // in lockstep too.
+    device_.mixer()->set_lockstep(options_.lockstep || !SoundStream::threaded());
     // On a virtual clock the sequencer's thread trails the clock: let it send what is due
     // before each piece of music is rendered, so the output is the same every run.
     device_.mixer()->set_lockstep_hook(

@@ -39,7 +39,7 @@ struct SoundOptions {
     std::string soundfont = FluidSynthesizer::kDefaultSoundFont;
     ChannelStrategy strategy = ChannelStrategy::Events;
     ExtraVoiceTable extra_voices;
-    bool lockstep = false;  // for a virtual clock: see Mixer
+    bool lockstep = false;  // for a virtual clock: see Mixer (always on without threads)
 };
 
 // Line values on the 0...65535 scale.

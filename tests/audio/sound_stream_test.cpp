@@ -47,9 +47,10 @@ class Rig {
         return all;
     }
 
-    // The polling worker looks every 100 ms of clock time: let it catch up.
+    // The polling worker looks every 100 ms of clock time: let it catch up. (Without
+    // threads there is no worker: the mixer's thread takes the notifications.)
     void sync_polling_worker() {
-        if (stream.strategy() != ChannelStrategy::Polling) return;
+        if (stream.strategy() != ChannelStrategy::Polling || !SoundStream::threaded()) return;
         uint64_t expected = (clock.now_us() - play_time) / 100000 + 1;
         ASSERT_TRUE(test::wait_until(
             [&] { return stream.poll_count() >= expected || !stream.is_playing(); }));

@@ -1,6 +1,5 @@
-// The synthesizer of a build without FluidSynth (the web build, where it cannot be
-// built): no SoundFont is ever found, so the game sees no MIDI output, as on a machine
-// without one, and plays on without music.
+// The synthesizer of a desktop build without FluidSynth: no SoundFont is ever found, so
+// the game sees no MIDI output, as on a machine without one, and plays on without music.
 #include "audio/fluid_synthesizer.h"
 
 #include <algorithm>

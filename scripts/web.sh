@@ -64,3 +64,12 @@ quietly runtime-build cmake --build "$runtime" -j"$jobs" --target LantrnVo
 mkdir -p "$site"
 cp "$here/web/index.html" "$runtime/bin/LantrnVo.js" "$runtime/bin/LantrnVo.wasm" \
   "$runtime/bin/LantrnVo.data" "$site/"
+
+# The start screen and the browser's storage of games and saves. player-local.js stands in
+# for the page's player only while web/player.js is not there.
+cp "$here"/web/start.js "$here"/web/start.css "$here"/web/storage*.js "$site/"
+if [ -f "$here/web/player.js" ]; then
+  cp "$here/web/player.js" "$site/"
+else
+  cp "$here/web/player-local.js" "$site/player.js"
+fi

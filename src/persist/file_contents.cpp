@@ -13,6 +13,7 @@
 
 #include "persist/file_handle.h"
 #include "persist/path_case.h"
+#include "platform/file_sync.h"
 
 namespace lv::persist {
 
@@ -84,7 +85,11 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
         ::unlink(temp.c_str());
         return false;
     }
-    return true;
+    // Where the folder lives in storage that outlasts the program only after a sync (the
+    // browser's), the file counts as replaced once it is there.
+    const size_t slash = target.find_last_of('/');
+    return platform::sync_folder(slash == std::string::npos ? std::string()
+                                                            : target.substr(0, slash + 1));
 }
 
 int remove_abandoned_temporaries(const std::string& folder,

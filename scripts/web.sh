@@ -74,3 +74,6 @@ cp "$here/web/index.html" "$runtime/bin/LantrnVo.js" "$runtime/bin/LantrnVo.wasm
 # The program in the page (web/player.js) and the page's synthesizer.
 cp "$here/web/player.js" "$synth/externals/libfluidsynth-2.3.0.js" \
   "$synth/dist/js-synthesizer.min.js" "$site/"
+
+# The start screen and the browser's storage of games and saves.
+cp "$here"/web/start.js "$here"/web/start.css "$here"/web/storage*.js "$site/"

@@ -1,5 +1,7 @@
 // Screenshots (F11): the picture the window shows, as a PNG named after the local date
 // and time in the screenshots folder of the game, and a notice in the window's title.
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "game/engine.h"
 #include "graphics/png_io.h"
+#include "persist/file_contents.h"
 
 namespace lv {
 
@@ -51,7 +54,12 @@ void Engine::take_screenshot() {
     // The window has no transparency: every pixel is saved opaque.
     for (uint32_t& p : pixels) p |= 0xFF000000u;
     std::string error;
-    if (!graphics::write_png(name, pixels.data(), width, height, &error)) {
+    std::vector<uint8_t> png;
+    // Written as the saves are: whole or not at all, and durable once reported.
+    const bool written = graphics::encode_png(pixels.data(), width, height, png, &error) &&
+                         persist::replace_file_contents(name, png);
+    if (!written) {
+        if (error.empty()) error = std::strerror(errno);
         message_box("スクリーンショットを保存できませんでした\n" + name + "\n" + error);
         return;
     }

@@ -2,10 +2,7 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstring>
-
-#include "persist/file_contents.h"
 
 namespace lv::graphics {
 namespace {
@@ -39,27 +36,38 @@ bool read_as(const std::string& path, uint32_t format, int& width, int& height,
     return true;
 }
 
-}  // namespace
-
-bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
-               std::string* error) {
-    if (width <= 0 || height <= 0 || !pixels) return report(error, path + ": empty picture");
+png_image bgra_image(int width, int height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_BGRA;
-    // Encoded in memory, then written as every file the player keeps: whole or not at all.
+    return image;
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
+               std::string* error) {
+    if (width <= 0 || height <= 0 || !pixels) return report(error, path + ": empty picture");
+    png_image image = bgra_image(width, height);
+    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr))
+        return report(error, path + ": " + image.message);
+    return true;
+}
+
+bool encode_png(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& out,
+                std::string* error) {
+    if (width <= 0 || height <= 0 || !pixels) return report(error, "empty picture");
+    png_image image = bgra_image(width, height);
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr))
-        return report(error, path + ": " + image.message);
-    std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr))
-        return report(error, path + ": " + image.message);
-    bytes.resize(size);
-    if (!persist::replace_file_contents(path, bytes))
-        return report(error, path + ": " + std::strerror(errno));
+        return report(error, image.message);
+    out.resize(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr))
+        return report(error, image.message);
+    out.resize(size);
     return true;
 }
 

@@ -16,6 +16,9 @@ struct PngImage {
 // Writes an RGBA PNG. False (with a reason in `error` when given) on failure.
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
                std::string* error = nullptr);
+// The same PNG as bytes in memory, for a writer that puts them in place itself.
+bool encode_png(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& out,
+                std::string* error = nullptr);
 bool read_png(const std::string& path, PngImage& out, std::string* error = nullptr);
 // Reads any PNG as 8-bit gray levels, one byte per pixel.
 bool read_png_gray(const std::string& path, int& width, int& height, std::vector<uint8_t>& out,

@@ -84,8 +84,6 @@ bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) 
 }
 
 bool rename_durably(const std::string& from, const std::string& to) {
-    // The browser's file system has no folder sync (its platform call does nothing there):
-    // its files reach storage when the page syncs them.
     return rename_file(from, to) && sync_folder_of(to);
 }
 

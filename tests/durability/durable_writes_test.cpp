@@ -1,9 +1,9 @@
-// The game's save, quick save and sys_.dat write and the updater's update, each recorded
-// and replayed up to every state a power cut may leave. In each state the player's files
-// must be the old ones or the new ones, whole (byte for byte, and accepted by `lvtool
-// check-save` / `check-sys`); the game must start on it and keep every save; an update
-// cut short must be completed by a second run. Without the writers' syncs the same replay
-// must find states that lose a file: the checker can fail.
+// The game's save, quick save, sys_.dat, LantrnVo.ini and screenshot writes and the
+// updater's update, each recorded and replayed up to every state a power cut may leave.
+// In each state the player's files must be the old ones or the new ones, whole (byte for
+// byte, and accepted by `lvtool check-save` / `check-sys`); the game must start on it and
+// keep every save; an update cut short must be completed by a second run. Without the
+// writers' syncs the same replay must find states that lose a file: the checker can fail.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +14,7 @@
 #include "crash_states.h"
 #include "game/engine.h"
 #include "old_system_data.h"
+#include "persist/comfort_settings.h"
 #include "persist/save_file.h"
 #include "persist/system_data.h"
 #include "story_game.h"
@@ -198,6 +199,13 @@ const GameWrite kGameWrites[] = {
     {"a save into slot 0", [](Engine& e) { EXPECT_TRUE(e.save_game(e.save_path("SAVE0dat"), 1)); }},
     {"a quick save", [](Engine& e) { e.quick_save(); }},
     {"sys_.dat", [](Engine& e) { e.save_system_data(); }},
+    {"LantrnVo.ini",
+     [](Engine& e) {
+         persist::ComfortSettings next = e.comfort;
+         next.print_text = !next.print_text;
+         e.change_comfort_settings(next);
+     }},
+    {"a screenshot", [](Engine& e) { e.take_screenshot(); }},
 };
 
 TEST(DurableWrites, GameWritesSurviveEveryCrashState) {

@@ -17,6 +17,8 @@ foreach(program games/LantrnVo bin/lvtool libexec/lantrnvo/updater)
     message(FATAL_ERROR "package layout: objcopy failed on ${program}")
   endif()
 endforeach()
-file(INSTALL ${CPACK_LV_SOURCE_DIR}/data/lantrnvo.lintian-overrides
-  DESTINATION ${root}/share/lintian/overrides RENAME lantrnvo
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# Copied, not installed: file(INSTALL) would put the staging folder under DESTDIR again.
+set(overrides ${root}/share/lintian/overrides/lantrnvo)
+file(MAKE_DIRECTORY ${root}/share/lintian/overrides)
+file(COPY_FILE ${CPACK_LV_SOURCE_DIR}/data/lantrnvo.lintian-overrides ${overrides})
+file(CHMOD ${overrides} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -42,7 +42,7 @@ if(NOT code EQUAL 0)
 endif()
 # A run that never reached the choice would give a picture of something else.
 file(READ ${run}/state.json state)
-if(NOT state MATCHES "\"choices\":\\[\"")
+if(NOT state MATCHES "\"choice_list\":\\[\"")
   message(FATAL_ERROR "the headless run did not reach the first choice:\n${state}")
 endif()
 file(COPY_FILE ${run}/shot-${title_tick}.png ${OUT_DIR}/title.png)

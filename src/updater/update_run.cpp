@@ -139,9 +139,12 @@ int Run::operator()() {
         std::fprintf(stderr, "updater: %s; written anew with the default settings%s%s\n",
                      conversion.error.c_str(), kept ? ", the old bytes are kept in " : "",
                      kept ? kept->c_str() : "");
-        show(std::string(text::kFinished) + "\n\n" + std::string(text::kSystemDataReset) +
-                 (kept ? "\n" + std::string(text::kSystemDataKept) + *kept : std::string()),
-             MessageBoxKind::Ok);
+        // Appended piece by piece: GCC 12 takes `"\n" + std::string(...)` for an overlapping
+        // copy once the libc calls are fortified.
+        std::string message(text::kFinished);
+        message.append("\n\n").append(text::kSystemDataReset);
+        if (kept) message.append("\n").append(text::kSystemDataKept).append(*kept);
+        show(message, MessageBoxKind::Ok);
         return kUpdated;
     }
     show(text::kFinished, MessageBoxKind::Ok);

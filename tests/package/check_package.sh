@@ -38,8 +38,9 @@ else
   deb=$arg
 fi
 
-# lintian exits non-zero on an error or a warning that is not overridden.
-lintian --fail-on error,warning --display-info --show-overrides "$deb" >"$scratch/lintian.log" 2>&1 ||
+# lintian exits non-zero on an error or a warning that is not overridden (shown overrides
+# would count as well).
+lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 ||
   fail "lintian: $(grep -E '^[EW]:' "$scratch/lintian.log" || cat "$scratch/lintian.log")"
 # An override that no longer matches anything is a stale excuse.
 grep -E '^[EWI]: .*(unused-override|mismatched-override)' "$scratch/lintian.log" &&
@@ -51,7 +52,7 @@ id=org.example.Lanterne
 for f in usr/games/LantrnVo usr/bin/lvtool usr/libexec/lantrnvo/updater; do
   [ -x "$root/$f" ] || fail "$f is missing or not executable"
 done
-[ ! -e "$root/usr/bin/LantrnVo" ] || fail "the game is in /usr/bin as well as /usr/games"
+[ ! -e "$root/usr/bin/LantrnVo" ] || fail "the game is in /usr/bin, not only in /usr/games"
 for f in usr/share/metainfo/$id.metainfo.xml usr/share/doc/lantrnvo/copyright \
   usr/share/doc/lantrnvo/changelog.gz usr/share/lintian/overrides/lantrnvo \
   usr/share/lantrnvo/screenshots/title.png usr/share/lantrnvo/screenshots/choice.png; do

@@ -41,7 +41,8 @@ void forget_stops(Engine& e) {
 }
 
 bool can_roll_back(const Engine& e) {
-    if (!e.rollback.on() || e.rollback.size() == 0 || !e.current_mode()) return false;
+    if (!e.rollback.on() || e.rollback.size() == 0 || !e.current_mode() || e.dialog_open())
+        return false;
     // The story's scenes are those a save can hold; the title, the extras and the ending
     // are not.
     if (!saveable_mode(e.mode_id)) return false;
@@ -55,7 +56,8 @@ bool roll_back(Engine& e, int steps) {
 }
 
 bool roll_forward(Engine& e, int steps) {
-    if (steps <= 0 || e.rollback.position() == 0 || !saveable_mode(e.mode_id)) return false;
+    if (steps <= 0 || e.rollback.position() == 0 || !saveable_mode(e.mode_id) || e.dialog_open())
+        return false;
     const std::size_t to =
         std::min(e.rollback.shown() + static_cast<std::size_t>(steps), e.rollback.size() - 1);
     return show(e, to, true);

@@ -209,6 +209,81 @@ TEST(RollbackOnTheSample, BackThreeMessagesAndForwardGivesTheFirstReading) {
     }
 }
 
+// Going back refused: the 表示 menu's item grayed, and neither Backspace nor a back line
+// changes what the state file shows. The dialog, the title and the ending come after
+// messages read, so that there would be stops to go back to.
+struct Refusal {
+    const char* name;
+    std::vector<std::string> input;
+    int tick;  // the screen stands; Backspace and the back line come right after
+    int mode;  // the screen's mode, which stays
+};
+
+std::vector<std::string> five_messages() {
+    std::vector<std::string> input = kNewGame;
+    for (int t = 80; t <= 120; t += 10) input.push_back(at(t, "key RETURN"));
+    return input;
+}
+
+std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Keys down the title's items, then RETURN on the last.
+std::vector<std::string> title_item(int tick, int downs) {
+    std::vector<std::string> input;
+    for (int i = 0; i < downs; ++i) input.push_back(at(tick + 2 * i, "key DOWN"));
+    input.push_back(at(tick + 2 * downs, "key RETURN"));
+    return input;
+}
+
+// A whole first playthrough, the first item of every choice and map and RETURN on every
+// message, as the playthrough test plays it: the ending runs at tick 1500.
+std::vector<std::string> to_the_ending() {
+    std::vector<std::string> lines = kNewGame;
+    for (int t = 80; t < 1300; t += 8) {
+        lines.push_back(at(t, "move 630 5"));
+        lines.push_back(at(t + 2, "key DOWN"));
+        lines.push_back(at(t + 5, "key RETURN"));
+    }
+    return lines;
+}
+
+class RefusedWhere : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedWhere, TheItemIsGrayedAndBackDoesNothing) {
+    const Refusal& c = GetParam();
+    const std::string folder = game_copy(std::string("rollback_refused_") + c.name);
+    std::vector<std::string> input = c.input;
+    input.push_back(at(c.tick + 1, "key BACK"));
+    input.push_back(at(c.tick + 3, "back 3"));
+    const int ticks = c.tick + 8;
+    const auto r = run_headless(folder, ticks, input,
+                                {"--state-at", tick_list({c.tick, c.tick + 7}), "--shot-at",
+                                 tick_list({c.tick, c.tick + 7})});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string before = state_at(folder, c.tick), after = state_at(folder, c.tick + 7);
+    EXPECT_EQ(json_int(before, "mode_id"), c.mode) << before;
+    EXPECT_EQ(menu_item(before, 40207), "grayed");
+    EXPECT_EQ(json_int(after, "mode_id"), c.mode);
+    EXPECT_EQ(json_value(after, "rollback"), json_value(before, "rollback"));
+    EXPECT_EQ(json_value(after, "position", after.find("\"script\":")),
+              json_value(before, "position", before.find("\"script\":")));
+    EXPECT_EQ(json_value(after, "message_text"), json_value(before, "message_text"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheSample, RefusedWhere,
+                         ::testing::Values(
+                             // The save dialog over the sixth message: the game waits under it.
+                             Refusal{"dialog", plus(five_messages(), {"130 menu save"}), 132, 17},
+                             Refusal{"title", plus(five_messages(), {"130 menu title"}), 200, 54},
+                             Refusal{"gallery", title_item(60, 3), 100, 60},
+                             Refusal{"ending", to_the_ending(), 1500, 57}),
+                         [](const ::testing::TestParamInfo<Refusal>& i) {
+                             return std::string(i.param.name);
+                         });
+
 #else
 TEST(RollbackOnTheSample, NeedsTheSampleGameFolder) {
     GTEST_SKIP() << "built without the sample game folder";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -283,6 +284,115 @@ INSTANTIATE_TEST_SUITE_P(OnTheSample, RefusedWhere,
                          [](const ::testing::TestParamInfo<Refusal>& i) {
                              return std::string(i.param.name);
                          });
+
+// The first playthrough's keys (an arrow key, then RETURN, every eight ticks) before `until`.
+std::vector<std::string> keys_before(int until, const std::string& arrow = "DOWN") {
+    std::vector<std::string> lines;
+    for (const std::string& l : kNewGame)
+        if (std::stoi(l) < until) lines.push_back(l);
+    for (int t = 80; t + 5 < until; t += 8) {
+        lines.push_back(at(t, "move 630 5"));
+        lines.push_back(at(t + 2, "key " + arrow));
+        lines.push_back(at(t + 5, "key RETURN"));
+    }
+    return lines;
+}
+
+int label_in(const std::string& json) {
+    return json_int(json, "label", json.find("\"position\":"));
+}
+
+int flag_in(const std::string& json, int flag) {
+    const std::string normal = json_value(json, "normal", json.find("\"flags\":"));
+    return json_int(normal, std::to_string(flag));
+}
+
+// Back over the choice, across the jump into the first night's scene and across the
+// second day's map. A first play finds the tick each of them first stops at; then each is
+// played again to there, gone back from and answered another way.
+class RollbackAcrossTheStory : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string folder = game_copy("rollback_sample_probe");
+        constexpr int kTicks = 1000;
+        std::vector<int> ticks;
+        for (int t = 0; t < kTicks; t += 2) ticks.push_back(t);
+        const auto r =
+            run_headless(folder, kTicks, keys_before(kTicks), {"--state-at", tick_list(ticks)});
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        for (int t : ticks) {
+            const std::string json = state_at(folder, t);
+            const int mode = json_int(json, "mode_id"), label = label_in(json);
+            if (mode == 17 && (label == 100 || label == 300 || label == 401) && !first_stop_[label])
+                first_stop_[label] = t;
+        }
+    }
+    // Plays to the first stop of `label`, goes one stop back at +6 and adds `then`;
+    // states at +4 (before), +14 (gone back) and at the ticks of `states`.
+    std::string play(const std::string& name, int label, const std::vector<std::string>& then,
+                     const std::vector<int>& states, int ticks) {
+        const int t = first_stop_[label];
+        EXPECT_GT(t, 0) << "label " << label << " never stopped";
+        const std::string folder = game_copy(name);
+        std::vector<std::string> input = keys_before(t);
+        input.push_back(at(t + 6, "back 1"));
+        for (const std::string& l : then)
+            input.push_back(at(t + std::stoi(l), l.substr(l.find(' ') + 1)));
+        std::vector<int> at_ticks = {t + 4, t + 14};
+        for (int s : states) at_ticks.push_back(t + s);
+        const auto r = run_headless(folder, t + ticks, input, {"--state-at", tick_list(at_ticks)});
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        return folder;
+    }
+    std::string state(const std::string& folder, int label, int offset) {
+        return state_at(folder, first_stop_[label] + offset);
+    }
+    static inline std::map<int, int> first_stop_;
+};
+
+TEST_F(RollbackAcrossTheStory, BackOverTheChoiceTheOtherAnswerPlaysTheOtherBranch) {
+    const std::string f = play("rollback_sample_choice", 100,
+                               {"20 key UP", "23 key RETURN", "60 key RETURN"}, {100}, 101);
+    const std::string café = state(f, 100, 4), back = state(f, 100, 14), other = state(f, 100, 100);
+    ASSERT_EQ(flag_in(café, 10), 1) << "the first answer counted time with Mina";
+    EXPECT_EQ(json_int(back, "mode_id"), 42) << "the choice again";
+    EXPECT_EQ(label_in(back), 10);
+    EXPECT_EQ(flag_in(back, 10), 0) << "the story's flags go back with it";
+    EXPECT_EQ(label_in(other), 200) << "the lighthouse";
+    EXPECT_EQ(flag_in(other, 11), 1);
+    EXPECT_EQ(flag_in(other, 10), 0);
+    EXPECT_EQ(json_int(other, "position", other.find("\"rollback\":")), 0) << "live again";
+    // The café's lines stay read: the record only grows.
+    EXPECT_GT(json_int(other, "read_map_size"), json_int(café, "read_map_size"));
+    EXPECT_EQ(json_value(other, "persistent", other.find("\"flags\":")),
+              json_value(café, "persistent", café.find("\"flags\":")));
+}
+
+TEST_F(RollbackAcrossTheStory, BackAcrossALabelJumpAndForwardAgain) {
+    const std::string f = play("rollback_sample_jump", 300, {"100 key RETURN"}, {110}, 111);
+    const std::string night = state(f, 300, 4), back = state(f, 300, 14),
+                      again = state(f, 300, 110);
+    EXPECT_EQ(label_in(back), 100) << "the café's last message, before the jump";
+    EXPECT_EQ(json_int(back, "mode_id"), 17);
+    EXPECT_EQ(json_int(back, "position", back.find("\"rollback\":")), 1);
+    EXPECT_EQ(label_in(again), 300);
+    EXPECT_EQ(json_value(again, "message_text"), json_value(night, "message_text"));
+    EXPECT_EQ(json_value(again, "music_index", again.find("\"sound\":")),
+              json_value(night, "music_index", night.find("\"sound\":")));
+    EXPECT_EQ(json_int(again, "position", again.find("\"rollback\":")), 0);
+}
+
+TEST_F(RollbackAcrossTheStory, BackAcrossTheMapAndAnotherDestination) {
+    const std::string f = play("rollback_sample_map", 401,
+                               {"40 move 630 5", "42 key UP", "45 key RETURN"}, {150}, 151);
+    const std::string mina = state(f, 401, 4), map = state(f, 401, 14),
+                      elsewhere = state(f, 401, 150);
+    EXPECT_EQ(label_in(mina), 401);
+    EXPECT_EQ(json_value(map, "phase", map.find("\"map\":{\"phase\"")), "\"free\"") << map;
+    const int label = label_in(elsewhere);
+    EXPECT_TRUE(label >= 402 && label <= 408) << "label " << label;
+    EXPECT_EQ(flag_in(elsewhere, 700), 0) << "Mina's place was never visited now";
+}
 
 #else
 TEST(RollbackOnTheSample, NeedsTheSampleGameFolder) {

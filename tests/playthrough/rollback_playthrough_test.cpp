@@ -394,6 +394,45 @@ TEST_F(RollbackAcrossTheStory, BackAcrossTheMapAndAnotherDestination) {
     EXPECT_EQ(flag_in(elsewhere, 700), 0) << "Mina's place was never visited now";
 }
 
+// A play that went back three stops and forward again, then read on, writes the same save,
+// auto-save (at the jump into the harbour scene) and sys_.dat as a play that read to the
+// same message without going back.
+TEST(RollbackOnTheSample, APlayThatWentBackWritesTheSameFiles) {
+    std::vector<std::string> opening = kNewGame;
+    for (int t = 80; t <= 150; t += 10) opening.push_back(at(t, "key RETURN"));
+    // Three more messages, each click once the text is written, then a save in slot 1.
+    const auto read_on = [](int from) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3; ++i) lines.push_back(at(from + 60 * i, "key RETURN"));
+        const int save = from + 180;
+        for (const char* l :
+             {"menu save", "dialog select 1", "dialog set 1055 記録", "dialog press ok"})
+            lines.push_back(at(std::string(l) == "menu save" ? save : save + 1, l));
+        return lines;
+    };
+    const std::vector<std::string> straight = plus(opening, read_on(220));
+    const std::vector<std::string> rolled =
+        plus(plus(opening, {"170 back 3", "175 forward 1", "180 forward 1", "185 forward 1"}),
+             read_on(250));
+
+    const std::string a = game_copy("rollback_sample_files_a");
+    const std::string b = game_copy("rollback_sample_files_b");
+    const auto ra = run_headless(a, 420, straight, {"--state-at", "399"});
+    const auto rb = run_headless(b, 450, rolled, {"--state-at", "172,429"});
+    ASSERT_EQ(ra.exit_code, 0) << ra.output;
+    ASSERT_EQ(rb.exit_code, 0) << rb.output;
+    EXPECT_EQ(json_int(state_at(b, 172), "position", state_at(b, 172).find("\"rollback\":")), 3);
+    const std::string sa = state_at(a, 399), sb = state_at(b, 429);
+    EXPECT_EQ(json_value(sb, "message_text"), json_value(sa, "message_text")) << "the same message";
+    EXPECT_EQ(json_int(sb, "position", sb.find("\"rollback\":")), 0);
+    for (const char* file : {"SAVE1dat", "SAVE99dat", "sys_.dat"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = read_file(a + "/" + file);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == read_file(b + "/" + file));
+    }
+}
+
 #else
 TEST(RollbackOnTheSample, NeedsTheSampleGameFolder) {
     GTEST_SKIP() << "built without the sample game folder";

@@ -198,6 +198,9 @@ class Engine : public EngineBase {
     // the newest one was recorded.
     game::RollbackHistory rollback;
     bool rollback_armed = true;
+    // A stop shown again had the backlog open over it at this entry: it opens there once
+    // the stop's message is written again.
+    std::optional<int> reopen_backlog_at;
     // --- end comforts ---
 
     game::FrameTimer frame_timer;

@@ -16,6 +16,11 @@ std::size_t current_index(const Engine& e) {
 }
 
 bool show(Engine& e, std::size_t index, bool forward) {
+    // The stop left keeps the backlog as the screen showed it over that stop.
+    const std::size_t left = current_index(e);
+    if (left < e.rollback.size())
+        e.rollback.keep_backlog(left,
+                                e.backlog.open ? std::optional<int>(e.backlog.top) : std::nullopt);
     e.rollback.show(index);
     e.show_stop(e.rollback.at(index), forward);
     return true;
@@ -32,12 +37,14 @@ void note_stop(Engine& e) {
 
 void note_story_moves(Engine& e) {
     e.rollback_armed = true;
+    e.reopen_backlog_at.reset();
     e.rollback.drop_future();
 }
 
 void forget_stops(Engine& e) {
     e.rollback.clear();
     e.rollback_armed = true;
+    e.reopen_backlog_at.reset();
 }
 
 bool can_roll_back(const Engine& e) {

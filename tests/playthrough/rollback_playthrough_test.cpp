@@ -433,6 +433,55 @@ TEST(RollbackOnTheSample, APlayThatWentBackWritesTheSameFiles) {
     }
 }
 
+// The backlog's place is part of what a stop shows: a stop left with the backlog open over
+// it comes back with the backlog open at the same entry, going forward or back to it; a
+// stop left without it comes back without it.
+TEST(RollbackOnTheSample, AStopKeepsTheBacklogAsItWasLeft) {
+    std::vector<std::string> input = kNewGame;
+    for (int t = 80; t <= 150; t += 10) input.push_back(at(t, "key RETURN"));
+    for (int t : {200, 260, 320}) input.push_back(at(t, "key RETURN"));  // to the eighth
+    for (const char* l : {"380 back 2",                                  // the sixth message
+                          "450 wheel 1",    // the backlog opens over it
+                          "455 wheel 2",    // up, off the newest entry
+                          "465 back 1",     // the fifth, which had no backlog
+                          "480 forward 1",  // the sixth again
+                          "570 forward 1",  // the seventh, from the open backlog
+                          "590 back 1"})    // the sixth again
+        input.push_back(l);
+    const std::string folder = game_copy("rollback_sample_backlog");
+    const auto r = run_headless(folder, 671, input, {"--state-at", "460,470,560,580,670"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    struct Shown {
+        std::string open;
+        int top;
+        int position;
+        std::string text;
+    };
+    const auto shown = [&folder](int tick) {
+        const std::string json = state_at(folder, tick);
+        const size_t backlog = json.find("\"backlog\":");
+        return Shown{json_value(json, "open", backlog), json_int(json, "top", backlog),
+                     json_int(json, "position", json.find("\"rollback\":")),
+                     json_value(json, "message_text")};
+    };
+    const Shown scrolled = shown(460);
+    ASSERT_EQ(scrolled.open, "true");
+    ASSERT_EQ(scrolled.position, 2);
+    ASSERT_LT(scrolled.top, json_int(state_at(folder, 460), "last_top")) << "scrolled up";
+    EXPECT_EQ(shown(470).open, "false") << "the fifth was left without it";
+    EXPECT_EQ(shown(470).position, 3);
+    for (int tick : {560, 670}) {
+        SCOPED_TRACE(tick);
+        const Shown again = shown(tick);
+        EXPECT_EQ(again.open, "true");
+        EXPECT_EQ(again.top, scrolled.top);
+        EXPECT_EQ(again.position, 2);
+        EXPECT_EQ(again.text, scrolled.text);
+    }
+    EXPECT_EQ(shown(580).open, "false");
+    EXPECT_EQ(shown(580).position, 1);
+}
+
 #else
 TEST(RollbackOnTheSample, NeedsTheSampleGameFolder) {
     GTEST_SKIP() << "built without the sample game folder";

@@ -82,7 +82,7 @@ void replay(Engine& e, int entry) {
 
 }  // namespace
 
-bool open_backlog(Engine& e) {
+bool open_backlog(Engine& e, std::optional<int> top) {
     BacklogState& b = e.backlog;
     if (b.open || e.message_log.empty()) return false;
     b.open = true;
@@ -95,7 +95,7 @@ bool open_backlog(Engine& e) {
     use_font(e, kMessageFont);
     b.heights = scene::measure_backlog(e.text, items, area.w, area.h);
     b.last_top = scene::backlog_last_top(b.heights, area.h);
-    b.top = b.last_top;
+    b.top = top ? std::clamp(*top, 0, b.last_top) : b.last_top;
     draw(e);
     return true;
 }

@@ -5,13 +5,16 @@
 // turned down past the newest entry, a right click (any cancel input) or Escape closes it,
 // and the picture comes back as it was. A double click or Enter on an entry takes the story
 // back to that message (rollback.h). While it is open the game does not go on.
+#include <optional>
+
 #include "game/engine.h"
 
 namespace lv::game {
 
-// Opens the backlog over the screen as it is now; false (nothing happens) while it is open
-// or when the log is empty.
-bool open_backlog(Engine& e);
+// Opens the backlog over the screen as it is now, the newest entry at the bottom or, given
+// `top`, that entry first (as far as the log scrolls); false (nothing happens) while it is
+// open or when the log is empty.
+bool open_backlog(Engine& e, std::optional<int> top = std::nullopt);
 // One tick while it is open: scrolling, replay and closing.
 void backlog_tick(Engine& e);
 // Closes it: the picture comes back and the voice channel is where it was.

@@ -1,5 +1,7 @@
 #include "game/engine.h"
 
+#include "game/rollback.h"
+
 namespace lv {
 
 Engine::Engine(platform::Platform& platform, const EngineOptions& options)
@@ -17,6 +19,16 @@ void Engine::set_debug_status(const std::string& text) {
 
 int Engine::run_dialog(platform::Dialog& dialog) {
     wake_cursor();
+    // The menu shows what the dialog takes away while it runs, and gives back after.
+    struct Running {
+        Engine& e;
+        int& open;
+        ~Running() {
+            --open;
+            game::update_rollback_menu(e);
+        }
+    } running{*this, ++dialogs_open_};
+    game::update_rollback_menu(*this);
     const int result = platform.run_dialog(dialog);
     // What the dialog covered is drawn again; its clicks do not reach the game.
     present_screen();

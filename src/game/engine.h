@@ -99,6 +99,8 @@ class Engine : public EngineBase {
     void show_load_dialog();
     // Runs a modal dialog (no tick while it is open); the window is drawn again after.
     int run_dialog(platform::Dialog& dialog);
+    // Whether a modal dialog runs now: the game behind it waits, and may not go back.
+    bool dialog_open() const { return dialogs_open_ > 0; }
     void show_settings_dialog();
     void show_version_dialog();
     bool menu_command_allowed(int command) const;
@@ -196,6 +198,9 @@ class Engine : public EngineBase {
     // the newest one was recorded.
     game::RollbackHistory rollback;
     bool rollback_armed = true;
+    // A stop shown again had the backlog open over it at this entry: it opens there once
+    // the stop's message is written again.
+    std::optional<int> reopen_backlog_at;
     // --- end comforts ---
 
     game::FrameTimer frame_timer;
@@ -300,6 +305,7 @@ class Engine : public EngineBase {
     bool comfort_write_failure_shown_ = false;
 
     const game::ModeRow* mode_ = nullptr;
+    int dialogs_open_ = 0;
     bool quit_requested_ = false;
     bool live_ctrl_ = false;
     bool live_alt_ = false;

@@ -95,6 +95,12 @@ bool click_wait(Engine& e) {
         return false;
     }
     note_stop(e);
+    // A stop shown again with the backlog that was open over it.
+    if (e.reopen_backlog_at) {
+        const int top = *e.reopen_backlog_at;
+        e.reopen_backlog_at.reset();
+        if (open_backlog(e, top)) return true;
+    }
     // The wheel turned up or Page Up: the backlog opens over the screen as the last tick
     // left it, and the wait goes on where it was when it closes.
     if (!skipping(e) && (e.keys.take_wheel() > 0 || e.keys.key_pressed(platform::vk::Prior)) &&

@@ -16,6 +16,11 @@ std::size_t current_index(const Engine& e) {
 }
 
 bool show(Engine& e, std::size_t index, bool forward) {
+    // The stop left keeps the backlog as the screen showed it over that stop.
+    const std::size_t left = current_index(e);
+    if (left < e.rollback.size())
+        e.rollback.keep_backlog(left,
+                                e.backlog.open ? std::optional<int>(e.backlog.top) : std::nullopt);
     e.rollback.show(index);
     e.show_stop(e.rollback.at(index), forward);
     return true;
@@ -32,16 +37,19 @@ void note_stop(Engine& e) {
 
 void note_story_moves(Engine& e) {
     e.rollback_armed = true;
+    e.reopen_backlog_at.reset();
     e.rollback.drop_future();
 }
 
 void forget_stops(Engine& e) {
     e.rollback.clear();
     e.rollback_armed = true;
+    e.reopen_backlog_at.reset();
 }
 
 bool can_roll_back(const Engine& e) {
-    if (!e.rollback.on() || e.rollback.size() == 0 || !e.current_mode()) return false;
+    if (!e.rollback.on() || e.rollback.size() == 0 || !e.current_mode() || e.dialog_open())
+        return false;
     // The story's scenes are those a save can hold; the title, the extras and the ending
     // are not.
     if (!saveable_mode(e.mode_id)) return false;
@@ -55,7 +63,8 @@ bool roll_back(Engine& e, int steps) {
 }
 
 bool roll_forward(Engine& e, int steps) {
-    if (steps <= 0 || e.rollback.position() == 0 || !saveable_mode(e.mode_id)) return false;
+    if (steps <= 0 || e.rollback.position() == 0 || !saveable_mode(e.mode_id) || e.dialog_open())
+        return false;
     const std::size_t to =
         std::min(e.rollback.shown() + static_cast<std::size_t>(steps), e.rollback.size() - 1);
     return show(e, to, true);

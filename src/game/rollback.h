@@ -20,7 +20,8 @@ void note_story_moves(Engine& e);
 void forget_stops(Engine& e);
 
 // Whether the story may go back now: the option is on, a story scene runs (not the title,
-// the gallery, the music room or the ending) and an earlier stop is kept.
+// the gallery, the music room or the ending), no modal dialog is open and an earlier stop
+// is kept.
 bool can_roll_back(const Engine& e);
 // `steps` stops back or forward (as many as there are); false: nothing happened.
 bool roll_back(Engine& e, int steps);

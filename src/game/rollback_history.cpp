@@ -74,6 +74,10 @@ void RollbackHistory::show(std::size_t index) {
     position_ = static_cast<int>(stops_.size() - 1 - index);
 }
 
+void RollbackHistory::keep_backlog(std::size_t index, std::optional<int> top) {
+    if (index < stops_.size()) stops_[index].backlog_top = top;
+}
+
 void RollbackHistory::drop_future() {
     for (; position_ > 0; --position_) stops_.pop_back();
 }

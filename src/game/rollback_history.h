@@ -50,6 +50,9 @@ struct RollbackStop {
     std::shared_ptr<const RollbackFlags> flags;
     MessageLog log;
     bool auto_advance = false;
+    // The backlog's first entry shown when the player last left this stop with the backlog
+    // open over it; none when it was closed.
+    std::optional<int> backlog_top;
     // The whole save as the save file would hold it (no comment: a save takes its own).
     persist::SaveData save_data() const;
 };
@@ -75,6 +78,8 @@ class RollbackHistory {
     std::size_t shown() const { return stops_.size() - 1 - static_cast<std::size_t>(position_); }
     // Shows stop `index` from now on (the engine restores it).
     void show(std::size_t index);
+    // Stop `index` is left with the backlog open at entry `top` (none: closed).
+    void keep_backlog(std::size_t index, std::optional<int> top);
     // The live story goes on from the stop shown: the recorded future goes.
     void drop_future();
 

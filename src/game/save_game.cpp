@@ -117,6 +117,7 @@ void Engine::show_stop(const game::RollbackStop& stop, bool replay) {
     game::discard_backlog(*this);
     apply_save_data(d);
     message_log = stop.log;
+    reopen_backlog_at = stop.backlog_top;
     set_auto_advance(replay && stop.auto_advance);
     line_voiced = false;
     rollback_armed = false;

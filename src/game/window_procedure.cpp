@@ -157,8 +157,10 @@ void Engine::on_command(int command) {
     }
     if (!menu_command_allowed(command)) return;
     wake_cursor();
-    // Whatever the command does, it does to the game, not over the backlog.
-    if (command != game::cmd::FullScreen) game::close_backlog(*this);
+    // Whatever the command does, it does to the game, not over the backlog; going back
+    // keeps the backlog's place for the stop it leaves.
+    if (command != game::cmd::FullScreen && command != game::cmd::RollBack)
+        game::close_backlog(*this);
     switch (command) {
         case game::cmd::NewGame:
             new_game();

@@ -59,7 +59,8 @@ tree_ticks() {
     local t r=0
     t=$(awk '{print $14 + $15}' /proc/"$p"/stat 2>/dev/null) || continue
     [ -n "$t" ] || continue
-    tr '\0' ' ' </proc/"$p"/cmdline 2>/dev/null | grep -q -- '--type=renderer' && r=1
+    # Read whole: grep -q would end the pipe early, which pipefail takes for a failure.
+    [[ $(tr '\0' ' ' </proc/"$p"/cmdline 2>/dev/null) == *--type=renderer* ]] && r=1
     echo "$p $t $r"
   done
 }
@@ -120,8 +121,15 @@ if done is None or len(samples) < 2:
     sys.exit()
 end, fig = done
 begin = end - fig["ticks"] * fig["mean_tick_ms"]
-ta = min(samples, key=lambda t: abs(t - begin))
-tb = min(samples, key=lambda t: abs(t - end))
+# Samples inside the measured ticks (the browser is stopped after them, mid-sample).
+inside = sorted(t for t in samples if begin <= t <= end)
+if len(inside) < 2:
+    print('web:      {"error":"too few processor time samples"}')
+    sys.exit()
+ta = inside[0]
+# The last sample that still has every process of the first (the program's end reloads the
+# page, which may end its renderer before the figures reach this script).
+tb = max(t for t in inside if set(samples[ta]) <= set(samples[t]))
 a, b = samples[ta], samples[tb]
 span = (tb - ta) / 1000.0
 # Only the processes alive at both ends count (a process that ended took its time along).

@@ -45,7 +45,8 @@ echo "{${files}\"total_gzip_bytes\":$total}"
 python3 -m http.server -d "$site" "$http_port" --bind 127.0.0.1 >/dev/null 2>&1 &
 pids+=($!)
 
-# The processor time (clock ticks) of a process tree: "all renderer".
+# The processor time (clock ticks) of each process of a tree, a line each:
+# "PID TICKS 1" for a renderer, "PID TICKS 0" for the others.
 tree_ticks() {
   local root=$1
   local -a tree=("$root") queue=("$root")
@@ -54,17 +55,14 @@ tree_ticks() {
     queue=("${queue[@]:1}")
     for c in $(cat /proc/"$p"/task/*/children 2>/dev/null); do tree+=("$c"); queue+=("$c"); done
   done
-  local all=0 renderer=0
   for p in "${tree[@]}"; do
-    local t
+    local t r=0
     t=$(awk '{print $14 + $15}' /proc/"$p"/stat 2>/dev/null) || continue
     [ -n "$t" ] || continue
-    all=$((all + t))
-    if tr '\0' ' ' </proc/"$p"/cmdline 2>/dev/null | grep -q -- '--type=renderer'; then
-      renderer=$((renderer + t))
-    fi
+    # Read whole: grep -q would end the pipe early, which pipefail takes for a failure.
+    [[ $(tr '\0' ' ' </proc/"$p"/cmdline 2>/dev/null) == *--type=renderer* ]] && r=1
+    echo "$p $t $r"
   done
-  echo "$all $renderer"
 }
 
 # Opens the page with the program's options QUERY and prints its console lines (each after
@@ -79,7 +77,8 @@ page() {
   pids+=("$browser")
   : >"$work/cpu"
   (while kill -0 "$browser" 2>/dev/null; do
-    echo "$(date +%s%3N) $(tree_ticks "$browser")" >>"$work/cpu"
+    now=$(date +%s%3N)
+    tree_ticks "$browser" | sed "s/^/$now /" >>"$work/cpu"
     sleep 0.2
   done) &
   local sampler=$!
@@ -110,20 +109,35 @@ PY
   python3 - "$work/wait" "$work/cpu" "$(getconf CLK_TCK)" <<'PY'
 import json, sys
 lines = open(sys.argv[1]).read().splitlines()
-rows = [list(map(int, l.split())) for l in open(sys.argv[2]) if len(l.split()) == 3]
+samples = {}  # time -> {pid: (ticks, renderer)}
+for l in open(sys.argv[2]):
+    f = l.split()
+    if len(f) == 4:
+        samples.setdefault(int(f[0]), {})[int(f[1])] = (int(f[2]), f[3] == "1")
 hz = int(sys.argv[3])
 done = next(((int(l.split(" ", 1)[0]), json.loads(l.split(" ", 1)[1])) for l in lines if '"ticks"' in l), None)
-if done is None or len(rows) < 2:
+if done is None or len(samples) < 2:
     print('web:      {"error":"the page did not report"}')
     sys.exit()
 end, fig = done
 begin = end - fig["ticks"] * fig["mean_tick_ms"]
-a = min(rows, key=lambda r: abs(r[0] - begin))
-b = min(rows, key=lambda r: abs(r[0] - end))
-span = (b[0] - a[0]) / 1000.0
-pct = lambda i: 100.0 * (b[i] - a[i]) / hz / span if span > 0 else 0.0
+# Samples inside the measured ticks (the browser is stopped after them, mid-sample).
+inside = sorted(t for t in samples if begin <= t <= end)
+if len(inside) < 2:
+    print('web:      {"error":"too few processor time samples"}')
+    sys.exit()
+ta = inside[0]
+# The last sample that still has every process of the first (the program's end reloads the
+# page, which may end its renderer before the figures reach this script).
+tb = max(t for t in inside if set(samples[ta]) <= set(samples[t]))
+a, b = samples[ta], samples[tb]
+span = (tb - ta) / 1000.0
+# Only the processes alive at both ends count (a process that ended took its time along).
+both = [p for p in a if p in b]
+used = lambda only_renderer: sum(b[p][0] - a[p][0] for p in both if b[p][1] or not only_renderer)
+pct = lambda ticks: 100.0 * ticks / hz / span if span > 0 else 0.0
 print('web:      {"mean_tick_ms":%.4f,"cpu_percent_renderer":%.2f,"cpu_percent_chromium":%.2f}'
-      % (fig["mean_tick_ms"], pct(2), pct(1)))
+      % (fig["mean_tick_ms"], pct(used(True)), pct(used(False))))
 PY
   printf 'desktop:  '
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -152,7 +152,10 @@ function lvPlay({ canvas, gameDir = "/game", args = [], preRun = [], onExit, onS
       (m) => {
         // The program starts once the synthesizer is there (or known to be missing).
         m.addRunDependency("music");
-        music.then((bridge) => {
+        music.catch((e) => {
+          console.error("music: " + e.message);
+          return null;
+        }).then((bridge) => {
           if (bridge) m.lvMusic = bridge;
           m.removeRunDependency("music");
         });

@@ -136,4 +136,16 @@ bool SoundStream::refill_half(int half) {
     return data;
 }
 
+void SoundStream::half_played(int event, bool& ending) {
+    if (ending) {
+        buffer_->stop();  // the half with the last samples has played
+        return;
+    }
+    // Event 0: the play position entered the first half, so the second is free.
+    if (!refill_half(event == 0 ? 1 : 0))
+        ending = true;
+    else
+        decoder_.fill_staging();
+}
+
 }  // namespace lv::audio

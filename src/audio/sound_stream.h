@@ -73,6 +73,9 @@ class SoundStream : public WorkerThread {
     bool prepare();
     void release_buffer();
     bool refill_half(int half);
+    // Event 0 or 1 of the notifications, a half has played: refills the other half, or,
+    // once `ending` (the last samples are in), stops the buffer.
+    void half_played(int event, bool& ending);
     void run_events();
     void run_polling();
     void finish();

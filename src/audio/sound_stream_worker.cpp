@@ -80,15 +80,7 @@ void SoundStream::run_events() {
     for (;;) {
         int event = events_->wait_any();
         if (event != 0 && event != 1) break;  // the stop event
-        if (ending) {
-            buffer_->stop();  // the half with the last samples has played
-            continue;
-        }
-        // Event 0: the play position entered the first half, so the second is free.
-        if (!refill_half(event == 0 ? 1 : 0))
-            ending = true;
-        else
-            decoder_.fill_staging();
+        half_played(event, ending);
     }
 }
 

@@ -9,6 +9,8 @@ namespace lv::audio::web {
 namespace {
 
 // The bytes are copied out of the runtime's memory: the synthesizer has its own.
+// (JavaScript: kept from the C++ formatter.)
+// clang-format off
 EM_JS(int, js_available, (), { return Module["lvMusic"] ? 1 : 0; });
 EM_JS(int, js_load_soundfont, (const uint8_t* data, size_t size), {
     const m = Module["lvMusic"];
@@ -57,6 +59,7 @@ EM_JS(void, js_player_close, (), {
     const m = Module["lvMusic"];
     if (m) m.playerClose();
 });
+// clang-format on
 
 }  // namespace
 

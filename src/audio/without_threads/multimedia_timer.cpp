@@ -2,9 +2,9 @@
 // clock run when its owner asks the timer to catch up (wait_caught_up: the mixer does so
 // before each piece of music it renders), on the caller's thread. The count of callbacks
 // still follows the clock; idle periods are made up in one step as on the timer thread.
-#include <algorithm>
-
 #include "audio/multimedia_timer.h"
+
+#include <algorithm>
 
 namespace lv::audio {
 

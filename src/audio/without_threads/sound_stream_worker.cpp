@@ -41,15 +41,7 @@ void SoundStream::take_notifications() {
             finish();
             return;
         }
-        if (ending_) {
-            buffer_->stop();  // the half with the last samples has played
-            continue;
-        }
-        // Event 0: the play position entered the first half, so the second is free.
-        if (!refill_half(event == 0 ? 1 : 0))
-            ending_ = true;
-        else
-            decoder_.fill_staging();
+        half_played(event, ending_);
     }
 }
 

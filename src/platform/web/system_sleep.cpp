@@ -16,12 +16,14 @@ namespace {
 
 // Resolves at the next frame callback; a hidden page gets none, so a timer stands in
 // after a second (the game then runs slowly in the background rather than not at all).
+// clang-format off
 EM_ASYNC_JS(void, wait_for_frame, (), {
     await new Promise((resolve) => {
         const timer = setTimeout(resolve, 1000);
         requestAnimationFrame(() => { clearTimeout(timer); resolve(); });
     });
 });
+// clang-format on
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 // it starts the program with its options and the game folder, hands the file system to
 // preRun before the program starts, and tells onExit when the program ends.
 function lvPlay({ canvas, gameDir, args, preRun, onExit, onStatus }) {
-  "use strict";
   const measured = args.includes("--measure-ticks");
   window.Module = {
     canvas,

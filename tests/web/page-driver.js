@@ -85,15 +85,19 @@ function readPng(file) {
   return PNG.sync.read(fs.readFileSync(file));
 }
 
-// null when both pictures hold the same colours everywhere; else what differs.
-function difference(a, b) {
+// null when both pictures hold the same colours everywhere (outside the rectangle
+// `ignore`, [x0, y0, x1, y1], when given); else what differs.
+function difference(a, b, ignore) {
   if (a.width !== b.width || a.height !== b.height)
     return `size ${a.width}x${a.height} against ${b.width}x${b.height}`;
   let count = 0;
   let first = null;
   for (let i = 0; i < a.data.length; i += 4) {
+    const x = (i / 4) % a.width;
+    const y = Math.floor(i / 4 / a.width);
+    if (ignore && x >= ignore[0] && x < ignore[2] && y >= ignore[1] && y < ignore[3]) continue;
     if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) {
-      if (!first) first = `(${(i / 4) % a.width}, ${Math.floor(i / 4 / a.width)})`;
+      if (!first) first = `(${x}, ${y})`;
       count++;
     }
   }
@@ -102,9 +106,9 @@ function difference(a, b) {
 
 // Polls the picture until it equals `expected` (a picture) or `ms` pass; returns null or
 // the last difference. A picture that never came is kept in $LV_WEB_ARTIFACTS with the
-// expected one, when that names a folder.
+// expected one, when that names a folder and `keep` is not false.
 let failures = 0;
-async function waitForPicture(page, expected, ms) {
+async function waitForPicture(page, expected, ms, keep = true) {
   const until = Date.now() + ms;
   let actual;
   let last;
@@ -115,7 +119,7 @@ async function waitForPicture(page, expected, ms) {
     await sleep(50);
   } while (Date.now() < until);
   const folder = process.env.LV_WEB_ARTIFACTS;
-  if (folder) {
+  if (folder && keep) {
     fs.mkdirSync(folder, { recursive: true });
     const n = ++failures;
     fs.writeFileSync(`${folder}/${n}-actual.png`, PNG.sync.write(actual));

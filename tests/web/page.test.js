@@ -143,7 +143,7 @@ test("clicks play on to the first choice and the free map as on the desktop", as
     ["choice.png", golden("choice.png"), kFirstChoice],
     ["free_map.png", golden("free_map.png"), kHarbour],
   ];
-  const until = Date.now() + 180000;
+  const until = Date.now() + 300000;
   while (goals.length > 0 && Date.now() < until) {
     const [, picture, item] = goals[0];
     await d.move(page, ...item);

@@ -2,8 +2,7 @@
 // The page's own runner, used only while the full player (player.js) is not in the tree:
 // it starts the program with its options and the game folder, hands the file system to
 // preRun before the program starts, and tells onExit when the program ends.
-function lvPlay({ canvas, gameDir, args, preRun, onExit, onStatus }) {
-  "use strict";
+function lvPlay({ canvas, gameDir, args, preRun = [], onExit, onStatus }) {
   const measured = args.includes("--measure-ticks");
   window.Module = {
     canvas,
@@ -15,7 +14,7 @@ function lvPlay({ canvas, gameDir, args, preRun, onExit, onStatus }) {
       () => {
         // A measured run also says when the program starts, from the page's navigation on.
         if (measured) console.log("page: program starts at " + performance.now().toFixed(1) + " ms");
-        if (preRun) preRun(window.Module);
+        for (const f of preRun) f(window.Module);
       },
     ],
     onRuntimeInitialized: () => {

@@ -31,7 +31,7 @@
       canvas: $("canvas"),
       gameDir: session.gameDir,
       args: [...session.args, ...params.getAll("arg")],
-      preRun: session.preRun,
+      preRun: [session.preRun],
       onStatus: (text) => {
         status.textContent = text;
       },

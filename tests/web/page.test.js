@@ -155,6 +155,7 @@ test("clicks play on to the first choice and the free map as on the desktop", as
     await d.click(page, ...kMoveOn);
     await d.sleep(150);
   }
+  if (goals.length > 0) await d.waitForPicture(page, goals[0][1], 1000); // kept for a look
   assert.deepStrictEqual(goals.map((g) => g[0]), [], "never shown");
 });
 

@@ -146,6 +146,8 @@ test("clicks play on to the first choice and the free map as on the desktop", as
   const until = Date.now() + 300000;
   while (goals.length > 0 && Date.now() < until) {
     const [, picture, item] = goals[0];
+    // From elsewhere onto the item: the items light up on the pointer's motion.
+    await d.move(page, ...kPark);
     await d.move(page, ...item);
     if ((await d.waitForPicture(page, picture, 300, false)) === null) {
       await d.click(page, ...item);
@@ -155,6 +157,7 @@ test("clicks play on to the first choice and the free map as on the desktop", as
     await d.click(page, ...kMoveOn);
     await d.sleep(150);
   }
+  if (goals.length > 0) await d.waitForPicture(page, goals[0][1], 1000); // kept for a look
   assert.deepStrictEqual(goals.map((g) => g[0]), [], "never shown");
 });
 

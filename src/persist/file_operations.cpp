@@ -57,8 +57,8 @@ bool remove_file(const std::string& path) {
     return true;
 }
 
-// The browser build has no folder to sync: its platform call does nothing, and the files
-// last only as long as the page's storage keeps them.
+// In the browser there is no folder to fsync: the platform call stores the folder's files in
+// the browser's own storage instead and returns once they are written there.
 bool sync_folder_of(const std::string& path) {
     const FileOperationObserver* o = g_observer.load();
     if (o && !o->syncs()) return true;

@@ -100,6 +100,11 @@ void Engine::restore(const persist::SaveData& d) {
     message_log.clear();
     reset_comforts();
     apply_save_data(d);
+    // The save does not hold whether the message window was up, and the flag left by this
+    // run says nothing about the save: in a program that had shown no message yet, a load
+    // came back without its window, text, date or voice. A save with a message was taken
+    // with it on screen.
+    text_window_flag = !message_text.empty();
     log_restored_message(*this, d.voice);
     game::forget_stops(*this);
     rebuild_with(game::after_load);

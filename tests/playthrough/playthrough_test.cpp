@@ -17,6 +17,7 @@
 
 #include "support/game_folder.h"
 #include "support/golden_image.h"
+#include "support/shot_frame.h"
 #include "support/state_json.h"
 
 namespace lv::test {
@@ -299,6 +300,40 @@ TEST(Playthrough, SaveAtTheChoiceThenLoadAndTakeTheOtherBranch) {
     EXPECT_TRUE(in_order(tr.modes, {42, 17, 42, 17}));
     EXPECT_NE(r.state.find(R"("message_boxes":[{"text":"ロードしますか？")"), std::string::npos)
         << r.state;
+}
+
+// A save loaded from the title of a program that has shown no message yet comes back as
+// a load later in the run that saved it does: the message window, its text and the date.
+TEST(Playthrough, ALoadInANewProgramShowsTheSavedMessage) {
+    const std::string folder = make_temp_dir("playthrough_new_program_load");
+    fs::copy(LV_GAME_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder + "/sys_.dat");
+    const std::vector<std::string> load = {"menu load", "dialog select 2", "answer yes",
+                                           "dialog press ok"};
+    const auto load_at = [&](int t, std::vector<std::string>& input) {
+        for (size_t i = 0; i < load.size(); ++i)
+            input.push_back(std::to_string(t + static_cast<int>(std::min<size_t>(i, 2))) + " " +
+                            load[i]);
+    };
+    // To the first spoken line, saved in slot 3 and loaded again in the same run.
+    std::vector<std::string> first = {
+        "100 click 320 300", "160 click 320 300",   "220 click 320 300",  "280 click 320 300",
+        "400 menu save",     "401 dialog select 2", "402 dialog press ok"};
+    load_at(450, first);
+    auto r = run_headless(folder, 560, first, {"--new-game", "--shot-at", "550"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::vector<uint32_t> same_run = shot_without_click_icon(folder, 550);
+
+    std::vector<std::string> second;
+    load_at(100, second);
+    r = run_headless(folder, 210, second, {"--shot-at", "200", "--state-at", "200"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string state = read_file(folder + "/state-200.json");
+    EXPECT_EQ(json_value(state, "message_text"), "\"変わってないな……\"") << state;
+    EXPECT_EQ(json_value(state, "text_window_flag"), "true");
+    ASSERT_FALSE(same_run.empty());
+    EXPECT_TRUE(same_run == shot_without_click_icon(folder, 200))
+        << "the load in a new program shows another picture";
 }
 
 // The gallery's page tabs on a fresh game: the tab of the page shown is in front, its

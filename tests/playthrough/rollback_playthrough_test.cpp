@@ -15,6 +15,7 @@
 #include "graphics/png_io.h"
 #include "support/game_folder.h"
 #include "support/golden_image.h"
+#include "support/shot_frame.h"
 #include "support/state_json.h"
 #include "support/wav_file.h"
 
@@ -53,24 +54,6 @@ const std::vector<std::string> kMusicOff = {"10 menu settings", "11 dialog tab 3
                                             "11 dialog set 1058 1", "11 dialog press ok"};
 // The title's first item, once its jingle and fade are over.
 const std::vector<std::string> kNewGame = {"60 key DOWN", "64 key RETURN"};
-
-// The click icon's box in the sample's message window: it blinks on a cycle of its own,
-// which going back does not (and need not) put back in step.
-constexpr int kIconX = 589, kIconY = 440, kIconSize = 22;
-
-// The shot of `tick`, the click icon blanked.
-std::vector<uint32_t> frame_of(const std::string& dir, int tick) {
-    graphics::PngImage png;
-    std::string error;
-    if (!graphics::read_png(dir + "/shot-" + std::to_string(tick) + ".png", png, &error)) {
-        ADD_FAILURE() << error;
-        return {};
-    }
-    for (int y = kIconY; y < kIconY + kIconSize; ++y)
-        for (int x = kIconX; x < kIconX + kIconSize; ++x)
-            png.pixels[static_cast<size_t>(y * png.width + x)] = 0;
-    return png.pixels;
-}
 
 // What a stop holds that a state file shows: where the script stands, the text, the music
 // piece and the voice.
@@ -138,7 +121,7 @@ std::optional<size_t> find_sound(const std::vector<int16_t>& s, Burst b, size_t 
 
 // The first frame a tick can have mixed: each tick waits a frame period (1/30 s), and a
 // mode that paces itself only adds waits before it.
-size_t first_frame_of(int tick) {
+size_t first_shot_without_click_icon(int tick) {
     return static_cast<size_t>(tick) * 44100 / 30 - 1;
 }
 
@@ -184,8 +167,8 @@ TEST(RollbackOnTheSample, BackThreeMessagesAndForwardGivesTheFirstReading) {
             EXPECT_NE(stop_in(a).text, stop_in(state_at(folder, first[k - 1])).text);
         }
         EXPECT_EQ(stop_in(b), stop_in(a));
-        EXPECT_TRUE(same_pixels(frame_of(folder, again[k]).data(),
-                                frame_of(folder, first[k]).data(), 640, 480));
+        EXPECT_TRUE(same_pixels(shot_without_click_icon(folder, again[k]).data(),
+                                shot_without_click_icon(folder, first[k]).data(), 640, 480));
     }
     EXPECT_TRUE(shot_matches_golden(
         folder, again[0], std::string(LV_TEST_DATA) + "/playthrough/rollback_back_three.png"));
@@ -196,14 +179,15 @@ TEST(RollbackOnTheSample, BackThreeMessagesAndForwardGivesTheFirstReading) {
     // after the third click forward.
     const Wav wav = read_wav(read_file(folder + "/run.wav"));
     const size_t end = wav.samples.size() / 2;
-    const std::vector<Burst> after = bursts_in(wav.samples, first_frame_of(kBack), end);
+    const std::vector<Burst> after =
+        bursts_in(wav.samples, first_shot_without_click_icon(kBack), end);
     ASSERT_GE(after.size(), 2u);
-    EXPECT_LT(after.front().begin, first_frame_of(kBack + kHold));
-    EXPECT_GT(after.back().begin, first_frame_of(kBack + (kStops - 1) * kHold));
-    size_t from = first_frame_of(kFirstStop);
+    EXPECT_LT(after.front().begin, first_shot_without_click_icon(kBack + kHold));
+    EXPECT_GT(after.back().begin, first_shot_without_click_icon(kBack + (kStops - 1) * kHold));
+    size_t from = first_shot_without_click_icon(kFirstStop);
     for (size_t i = 0; i < after.size(); ++i) {
         const std::optional<size_t> heard =
-            find_sound(wav.samples, after[i], from, first_frame_of(kBack));
+            find_sound(wav.samples, after[i], from, first_shot_without_click_icon(kBack));
         ASSERT_TRUE(heard) << "sound " << i << " of " << after.size() << " at frame "
                            << after[i].begin << " was not heard on the first reading";
         from = *heard + (after[i].end - after[i].begin);

@@ -10,6 +10,7 @@
 #    the processor time over them: Chromium's renderer (the page's own thread, its audio
 #    callback and the synthesizer) and all of Chromium's processes, from /proc; the desktop
 #    build's own figures of the same run (Xvfb, SDL's dummy audio driver).
+# Where the page spends its time: scripts/web-profile.mjs (the browser's profiler).
 # Usage: scripts/measure-web.sh [SITE_DIR] [DESKTOP_BUILD_DIR] [RUNS]
 #   (default build-web/site, build-web/native (its LantrnVo is built when missing), 1 run)
 set -euo pipefail
@@ -83,7 +84,7 @@ page() {
   done) &
   local sampler=$!
   node --experimental-websocket "$here/scripts/web-page-log.mjs" "$devtools_port" \
-    "http://127.0.0.1:$http_port/?$query" 120 '"ticks"' || true
+    "http://127.0.0.1:$http_port/?play=sample&$query" 120 '"ticks"' || true
   kill "$browser" 2>/dev/null || true
   wait "$browser" 2>/dev/null || true
   wait "$sampler" 2>/dev/null || true

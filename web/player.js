@@ -118,17 +118,63 @@ function lvFullscreen(canvas) {
   return Promise.reject(new Error("no full screen"));
 }
 
+// What the program needs, started at once and side by side: the runtime's code (compiled
+// while it downloads), the game data, the synthesizer, and the page's audio context
+// (making one takes the browser a while). lvPlay waits for each only where it is needed;
+// the page may call this early (before it reads its storage) so that the waits overlap.
+function lvPreload() {
+  if (lvPreload.started) return lvPreload.started;
+  const script = lvLoadScript("LantrnVo.js");
+  const code = WebAssembly.compileStreaming(fetch("LantrnVo.wasm")).catch(() =>
+    // A server that does not say application/wasm: compiled from the bytes instead.
+    fetch("LantrnVo.wasm")
+      .then((r) => r.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes))
+  );
+  const data = fetch("LantrnVo.data").then((r) => {
+    if (!r.ok) throw new Error("LantrnVo.data: " + r.status);
+    return r.arrayBuffer();
+  });
+  const music = lvMakeMusic();
+  // SDL's audio takes the context it finds here. The browser's first audio context
+  // blocks the page while the browser starts its audio service (about half a second on
+  // a busy machine); asking for the audio devices starts that service without blocking,
+  // and the context is made once it runs (SDL makes its own if it opens sooner).
+  const sdl2 = {};
+  const makeAudio = () => {
+    if (sdl2.audioContext) return;
+    try {
+      sdl2.audioContext = new (window.AudioContext || window.webkitAudioContext)();
+    } catch (e) {
+      console.error("audio: " + e.message);
+    }
+  };
+  if (navigator.mediaDevices && navigator.mediaDevices.enumerateDevices)
+    navigator.mediaDevices.enumerateDevices().then(makeAudio, makeAudio);
+  // Promises nobody waits for yet must not report their failure as unhandled.
+  for (const p of [script, code, data]) p.catch(() => {});
+  lvPreload.started = { script, code, data, music, sdl2 };
+  return lvPreload.started;
+}
+
 function lvPlay({ canvas, gameDir = "/game", args = [], preRun = [], onExit, onStatus }) {
   const status = onStatus || (() => {});
+  // A measured run logs its milestones, counted from the page's navigation.
+  const measured = args.includes("--measure-ticks");
+  const mark = (what) => {
+    if (measured) console.log("page: " + what + " at " + performance.now().toFixed(1) + " ms");
+  };
+  mark("player starts");
   status("読み込み中…");
-  const music = lvMakeMusic();
+  const { script, code, data, music, sdl2 } = lvPreload();
 
-  // The browser holds the page's sound until the player's first click or key (SDL's
-  // audio resumes itself then).
+  // The browser holds the page's sound until the player's first click or key.
   const held = !(navigator.userActivation && navigator.userActivation.hasBeenActive);
   if (held) {
     const release = () => {
       status("");
+      const audio = sdl2.audioContext;
+      if (audio && audio.state === "suspended") audio.resume();
       for (const type of ["pointerdown", "keydown", "touchend"])
         window.removeEventListener(type, release, true);
     };
@@ -142,12 +188,31 @@ function lvPlay({ canvas, gameDir = "/game", args = [], preRun = [], onExit, onS
   // The runtime sets the canvas's size when it makes its window.
   new MutationObserver(rescale).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
 
+  let packed = null;  // the game data, once fetched
   const config = {
     canvas,
     arguments: [...args, gameDir],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     setStatus: (text) => status(text),
+    SDL2: sdl2,
+    // The compiled code, instantiated with the runtime's imports.
+    instantiateWasm: (imports, done) => {
+      code
+        .then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => {
+          mark("code ready");
+          done(instance);
+        })
+        .catch((e) => console.error("LantrnVo.wasm: " + e.message));
+      return {};
+    },
+    // The data fetched above (the runtime's own loader would fetch it again).
+    getPreloadedPackage: () => {
+      const bytes = packed;
+      packed = null;
+      return bytes;
+    },
     preRun: [
       (m) => {
         // The program starts once the synthesizer is there (or known to be missing).
@@ -156,20 +221,29 @@ function lvPlay({ canvas, gameDir = "/game", args = [], preRun = [], onExit, onS
           console.error("music: " + e.message);
           return null;
         }).then((bridge) => {
+          mark("music ready");
           if (bridge) m.lvMusic = bridge;
           m.removeRunDependency("music");
         });
       },
       ...preRun,
     ],
+    monitorRunDependencies: (left) => {
+      if (left === 0) mark("run dependencies met");
+    },
     onRuntimeInitialized: () => {
+      mark("program starts");
       status(held && !navigator.userActivation?.hasBeenActive ? lvAudioNotice : "");
       canvas.focus();
     },
     onExit: (code) => { if (onExit) onExit(code); },
   };
   // The running program is kept at lvPlay.runtime for the page's tests.
-  return lvLoadScript("LantrnVo.js")
-    .then(() => createLantrnVo(config))
+  return Promise.all([script, data])
+    .then(([, bytes]) => {
+      mark("runtime script and data loaded");
+      packed = bytes;
+      return createLantrnVo(config);
+    })
     .then((m) => (lvPlay.runtime = m));
 }

@@ -16,6 +16,7 @@
   // ---- Playing ----
 
   async function play(id) {
+    lvPreload(); // the runtime's downloads overlap reading the storage
     $("stage").hidden = false;
     const status = $("status");
     status.textContent = "読み込み中…";

@@ -111,12 +111,53 @@ function lvScaleCanvas(canvas) {
   canvas.style.height = Math.floor(h * factor) + "px";
 }
 
-// Shows the program in full screen (from a click or key of the player's).
+// Full screen (the browser's, from a click or key of the player's): the program's stage
+// fills the screen and the canvas is shown at the largest size that fits. Escape leaves
+// full screen first, as browsers do, and only then reaches the game (which asks before
+// leaving it).
 function lvFullscreen(canvas) {
   const stage = canvas.parentElement || canvas;
-  if (stage.requestFullscreen) return stage.requestFullscreen();
-  return Promise.reject(new Error("no full screen"));
+  if (!document.fullscreenEnabled || !stage.requestFullscreen)
+    return Promise.reject(new Error("no full screen"));
+  return stage.requestFullscreen();
 }
+
+function lvToggleFullscreen(canvas) {
+  if (document.fullscreenElement) return document.exitFullscreen();
+  return lvFullscreen(canvas);
+}
+
+// A button that switches full screen on and off, for the page to place; null where the
+// browser offers no full screen (the page then shows none).
+function lvFullscreenButton(canvas) {
+  if (!document.fullscreenEnabled) return null;
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "fullscreen";
+  const label = () => {
+    button.textContent = document.fullscreenElement ? "全画面を終わる" : "全画面";
+  };
+  label();
+  document.addEventListener("fullscreenchange", label);
+  button.addEventListener("click", () => {
+    lvToggleFullscreen(canvas)
+      .catch((e) => console.error("full screen: " + e.message))
+      .finally(() => canvas.focus());
+  });
+  return button;
+}
+
+// Escape in full screen only leaves it (where the browser does not take the key itself).
+window.addEventListener(
+  "keydown",
+  (event) => {
+    if (event.key !== "Escape" || !document.fullscreenElement) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    document.exitFullscreen();
+  },
+  true
+);
 
 // What the program needs, started at once and side by side: the runtime's code (compiled
 // while it downloads), the game data, the synthesizer, and the page's audio context

@@ -33,6 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# How busy the machine was: every figure below depends on it.
+machine() { echo "{\"load_average\":\"$(cut -d' ' -f1-3 /proc/loadavg)\",\"cores\":$(nproc)}"; }
+echo "machine:  $(machine)"
 printf 'download: '
 total=0
 files=""
@@ -100,11 +103,14 @@ import json, re, sys
 lines = open(sys.argv[1]).read().splitlines()
 start = next((float(m.group(1)) for l in lines if (m := re.search(r"program starts at ([0-9.]+) ms", l))), None)
 fig = next((json.loads(l.split(" ", 1)[1]) for l in lines if '"ticks"' in l), None)
+player = next((float(m.group(1)) for l in lines if (m := re.search(r"player starts at ([0-9.]+) ms", l))), None)
+fetched = next((float(m.group(1)) for l in lines if (m := re.search(r"runtime script and data loaded at ([0-9.]+) ms", l))), None)
 if start is None or fig is None:
     print('load:     {"error":"the page did not report"}')
 else:
-    print('load:     {"program_start_ms":%.1f,"first_frame_ms":%.1f,"page_to_title_ms":%.1f}'
-          % (start, fig["first_frame_ms"], start + fig["first_frame_ms"]))
+    print('load:     {"player_start_ms":%s,"fetched_ms":%s,"program_start_ms":%.1f,'
+          '"first_frame_ms":%.1f,"page_to_title_ms":%.1f}'
+          % (player, fetched, start, fig["first_frame_ms"], start + fig["first_frame_ms"]))
 PY
   page "$(args --new-game --measure-after 150 --measure-ticks 300)" >"$work/wait"
   python3 - "$work/wait" "$work/cpu" "$(getconf CLK_TCK)" <<'PY'
@@ -143,5 +149,6 @@ PY
   printf 'desktop:  '
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$desktop/bin/LantrnVo" --new-game --measure-after 150 --measure-ticks 300 "$desktop/game" 2>/dev/null |
-    python3 -c 'import json,sys; f=json.loads(sys.stdin.read()); print(json.dumps({"mean_tick_ms":f["mean_tick_ms"],"cpu_percent":f["cpu_percent"]}))'
+    python3 -c 'import json,sys; f=json.loads(sys.stdin.read()); print(json.dumps({"mean_tick_ms":f["mean_tick_ms"],"cpu_percent":f["cpu_percent"],"first_frame_ms":f["first_frame_ms"]}))'
+  echo "machine:  $(machine)"
 done

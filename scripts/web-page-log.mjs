@@ -1,21 +1,11 @@
 // Opens an address in a running Chromium (its DevTools port) and prints the page's console
 // lines, each after the wall time in ms, until a line holds STOP or SECONDS have passed.
 // Usage: node --experimental-websocket scripts/web-page-log.mjs PORT URL SECONDS STOP
+import { pageSocket } from "./web-devtools.mjs";
+
 const [port, url, seconds, stop] = process.argv.slice(2);
 
-async function pageSocket() {
-  for (let tries = 0; tries < 100; ++tries) {
-    try {
-      const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-      const page = targets.find((t) => t.type === "page");
-      if (page) return page.webSocketDebuggerUrl;
-    } catch {}
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error("no page in the browser");
-}
-
-const socket = new WebSocket(await pageSocket());
+const socket = await pageSocket(port);
 let id = 0;
 const send = (method, params = {}) => socket.send(JSON.stringify({ id: ++id, method, params }));
 const done = (code) => { socket.close(); process.exit(code); };

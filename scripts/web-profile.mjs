@@ -1,23 +1,14 @@
 // Profiles a page in a running Chromium (its DevTools port) with the browser's sampling
 // profiler: from the navigation to the console line that holds STOP, or from the line that
-// holds START to the one that holds STOP. Prints the page's console lines (each after the
+// holds START (or, for START "@MS", from MS after the navigation) to the one that holds
+// STOP. Prints the page's console lines (each after the
 // wall time in ms), then the functions that took the most time themselves, as JSON lines.
 // Usage: node --experimental-websocket scripts/web-profile.mjs PORT URL SECONDS STOP [START] [TOP]
+import { pageSocket } from "./web-devtools.mjs";
+
 const [port, url, seconds, stop, start = "", top = "25"] = process.argv.slice(2);
 
-async function pageSocket() {
-  for (let tries = 0; tries < 100; ++tries) {
-    try {
-      const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-      const page = targets.find((t) => t.type === "page");
-      if (page) return page.webSocketDebuggerUrl;
-    } catch {}
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error("no page in the browser");
-}
-
-const socket = new WebSocket(await pageSocket());
+const socket = await pageSocket(port);
 let id = 0;
 const waiting = new Map();
 const send = (method, params = {}) =>
@@ -64,7 +55,7 @@ socket.onmessage = async (event) => {
   if (message.method !== "Runtime.consoleAPICalled") return;
   const text = message.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
   console.log(Date.now() + " " + text);
-  if (start && !profiling && text.includes(start)) {
+  if (start && !start.startsWith("@") && !profiling && text.includes(start)) {
     profiling = true;
     await send("Profiler.start");
   } else if (text.includes(stop)) {
@@ -86,6 +77,11 @@ socket.onopen = async () => {
   if (!start) {
     profiling = true;
     await send("Profiler.start");
+  } else if (start.startsWith("@")) {
+    setTimeout(() => {
+      profiling = true;
+      send("Profiler.start");
+    }, Number(start.slice(1)));
   }
   await send("Page.navigate", { url });
 };

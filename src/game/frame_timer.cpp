@@ -7,10 +7,8 @@ void FrameTimer::wait(uint64_t period_us) {
     uint64_t now = clock_.now_us();
     // A mark far in the past (first frame, or after a long pause) gives no wait.
     if (now < deadline) clock_.sleep_us(deadline - now);
-    // Keep a steady cadence: a wake-up that overshot the deadline a little does not push
-    // every later frame back. Only a frame later than a whole period restarts from now.
     now = clock_.now_us();
-    mark_us_ = (now >= deadline && now - deadline < period_us) ? deadline : now;
+    mark_us_ = now <= deadline + kMaxCatchUpUs ? deadline : now;
 }
 
 }  // namespace lv::game

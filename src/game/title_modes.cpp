@@ -1,5 +1,7 @@
 #include "game/title_modes.h"
 
+#include <vector>
+
 #include "game/dispatcher.h"
 #include "game/gallery_modes.h"
 #include "game/game_support.h"
@@ -12,22 +14,36 @@ namespace lv::game {
 
 namespace {
 
+constexpr int kMusicRoomButton = 4;
+
 void disable_play_commands(Engine& e) {
     e.menu.enable(cmd::HideWindow, false);
     e.allow_save(false);
     e.menu.enable(cmd::SkipRead, false);
 }
 
-// Arrow keys move the cursor onto the next or previous button (wrapping).
+// Arrow keys move the cursor onto the next or previous button (wrapping), passing over
+// the unavailable ones.
 void place_title_cursor(Engine& e, int mouse_x, int mouse_y) {
     const Direction d = read_direction(e);
     if (d == Direction::None) return;
-    const auto rects = scene::title_button_rects(e.compositor);
+    const auto all = scene::title_button_rects(e.compositor);
+    const scene::TitleButtonMask unavailable = unavailable_title_buttons(e);
+    std::vector<platform::Rect> rects;
+    for (int b = 1; b <= scene::kTitleButtons; ++b)
+        if (!(unavailable & scene::title_button_bit(b)))
+            rects.push_back(all[static_cast<size_t>(b - 1)]);
     if (const auto target = next_item(rects, mouse_x, mouse_y, d))
         e.platform.warp_cursor(target->x, target->y);
 }
 
 }  // namespace
+
+scene::TitleButtonMask unavailable_title_buttons(Engine& e) {
+    // The music room needs music: without a synthesizer (none installed, or the page's
+    // could not start) its button is grayed.
+    return e.sound.has_midi_output() ? 0 : scene::title_button_bit(kMusicRoomButton);
+}
 
 bool jingle_set_up(Engine& e) {
     disable_play_commands(e);
@@ -75,13 +91,15 @@ bool title_screen(Engine& e) {
     // The fade-in runs its seven frames whatever the player does.
     if (screen_fade_in_step(e, title.fade)) return true;
     if (title.fade.out_level == 0) {
+        const scene::TitleButtonMask unavailable = unavailable_title_buttons(e);
         const int hovered = scene::draw_title_buttons(e.compositor, &e.display, e.screen, mouse_x,
-                                                      mouse_y, pressed);
+                                                      mouse_y, pressed, unavailable);
         e.title_hovered = hovered;
         if (!e.confirm_released() || hovered == 0) return true;
         title.choice = hovered;
         scene::draw_title_background(e.compositor, e.screen);
-        scene::draw_title_buttons(e.compositor, nullptr, e.screen, mouse_x, mouse_y, pressed);
+        scene::draw_title_buttons(e.compositor, nullptr, e.screen, mouse_x, mouse_y, pressed,
+                                  unavailable);
         e.present_screen();
         switch (hovered) {
             case 2:
@@ -114,7 +132,7 @@ bool title_leaving(Engine& e) {
         case 3:
             e.install(gallery_set_up);
             break;
-        case 4:
+        case kMusicRoomButton:
             e.install(music_room_set_up);
             break;
         default:

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/engine.h"
+#include "scene/title_screen.h"
 
 namespace lv::game {
 
@@ -16,6 +17,10 @@ inline constexpr uint8_t kTitleLeavingMode = 55;
 // The archive that holds the logo animation, and its name there.
 inline constexpr const char* kLogoArchivePath = "anime/anime_c.pcd";
 inline constexpr const char* kLogoName = "LOGO";
+
+// The title's buttons whose feature does not work here: the music room without a
+// synthesizer.
+scene::TitleButtonMask unavailable_title_buttons(Engine& e);
 
 // mode_id 51: installed by return_to_title and after the ending. Loads the logo
 // animation, starts the jingle's sound effect and goes on to the jingle.

@@ -1,5 +1,7 @@
 #include "scene/title_screen.h"
 
+#include <algorithm>
+
 #include "graphics/display.h"
 #include "graphics/picture.h"
 #include "graphics/surface.h"
@@ -46,6 +48,23 @@ const graphics::Picture* button_picture(Compositor& c, int button, ButtonPicture
     return title_picture(c, 1 + 4 * static_cast<size_t>(button - 1) + which);
 }
 
+// A button that cannot be used: its pixels turned gray and faded halfway to a light gray,
+// so its label stays readable but no longer looks like something to press.
+void gray_out(graphics::Surface& screen, const platform::Rect& r) {
+    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    const int x1 = std::min(screen.width(), r.x + r.w), y1 = std::min(screen.height(), r.y + r.h);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = screen.pixels() + static_cast<size_t>(y) * screen.width();
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t luma =
+                (((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 150 + (p & 0xFF) * 29) >> 8;
+            const uint32_t g = (luma + 192) / 2;
+            row[x] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
+        }
+    }
+}
+
 }  // namespace
 
 bool load_title_screen(Compositor& c, const std::string& mask_path) {
@@ -81,9 +100,10 @@ std::array<platform::Rect, kTitleButtons> title_button_rects(Compositor& c) {
     return out;
 }
 
-int title_button_at(Compositor& c, int mouse_x, int mouse_y) {
+int title_button_at(Compositor& c, int mouse_x, int mouse_y, TitleButtonMask unavailable) {
     int hovered = 0;
     for (int b = 1; b <= kTitleButtons; ++b) {
+        if (unavailable & title_button_bit(b)) continue;
         const platform::Rect r = title_button_rect(c, b);
         if (r.w > 0 && r.h > 0 && r.x < mouse_x && mouse_x < r.x + r.w && r.y < mouse_y &&
             mouse_y < r.y + r.h)
@@ -93,14 +113,15 @@ int title_button_at(Compositor& c, int mouse_x, int mouse_y) {
 }
 
 int draw_title_buttons(Compositor& c, graphics::Display* window, graphics::Surface& screen,
-                       int mouse_x, int mouse_y, bool pressed) {
-    const int hovered = title_button_at(c, mouse_x, mouse_y);
+                       int mouse_x, int mouse_y, bool pressed, TitleButtonMask unavailable) {
+    const int hovered = title_button_at(c, mouse_x, mouse_y, unavailable);
     for (int b = 1; b <= kTitleButtons; ++b) {
         const platform::Rect r = title_button_rect(c, b);
         if (r.w <= 0 || r.h <= 0) continue;
         c.system_surface().copy_region_to(r.x, r.y, r.w, r.h, screen, r.x, r.y, false);
         const ButtonPicture which = b == hovered ? (pressed ? kPressed : kHighlighted) : kNormal;
         if (const graphics::Picture* p = button_picture(c, b, which)) p->draw(screen, true);
+        if (unavailable & title_button_bit(b)) gray_out(screen, r);
         if (window) window->present_rect(r.x, r.y, r.w, r.h, screen, r.x, r.y);
     }
     return hovered;

@@ -37,13 +37,19 @@ bool load_title_screen(Compositor& c, const std::string& mask_path);
 // Button n's area (1..5); empty when its label picture is missing.
 platform::Rect title_button_rect(Compositor& c, int button);
 std::array<platform::Rect, kTitleButtons> title_button_rects(Compositor& c);
+// Buttons whose feature does not work here (bit 1 << n for button n): drawn grayed, never
+// hovered or chosen.
+using TitleButtonMask = unsigned;
+constexpr TitleButtonMask title_button_bit(int button) {
+    return 1u << button;
+}
 // The button under the mouse (strictly inside its area; the last match wins), 0 if none.
-int title_button_at(Compositor& c, int mouse_x, int mouse_y);
+int title_button_at(Compositor& c, int mouse_x, int mouse_y, TitleButtonMask unavailable = 0);
 // For each button: its area restored from the system surface, then its pressed (hovered
-// and pressed), highlighted (hovered) or normal picture; each area is presented on
-// `window` when one is given. Returns the hovered button or 0.
+// and pressed), highlighted (hovered) or normal picture, grayed when unavailable; each
+// area is presented on `window` when one is given. Returns the hovered button or 0.
 int draw_title_buttons(Compositor& c, graphics::Display* window, graphics::Surface& screen,
-                       int mouse_x, int mouse_y, bool pressed);
+                       int mouse_x, int mouse_y, bool pressed, TitleButtonMask unavailable = 0);
 // The background picture onto the system surface, and the system surface onto the screen.
 void draw_title_background(Compositor& c, graphics::Surface& screen);
 // Masked wipe from the screen as it is to the system surface: a pixel takes the system

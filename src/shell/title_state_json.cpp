@@ -12,12 +12,15 @@ void write_title_state_json(Engine& e, persist::JsonWriter& j) {
     j.begin_object();
     j.field("hovered_button", e.title_hovered);
     j.key("buttons").begin_array();
+    const scene::TitleButtonMask unavailable = game::unavailable_title_buttons(e);
+    int button = 0;
     for (const platform::Rect& r : scene::title_button_rects(e.compositor))
         j.begin_object()
             .field("x", r.x)
             .field("y", r.y)
             .field("w", r.w)
             .field("h", r.h)
+            .field("available", !(unavailable & scene::title_button_bit(++button)))
             .end_object();
     j.end_array();
     const graphics::AnimeArchive& a = e.anime_archive;

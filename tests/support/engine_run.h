@@ -16,12 +16,14 @@ namespace lv::test {
 
 class EngineRun {
   public:
-    EngineRun(const std::string& dir, const std::string& title) {
+    // `soundfont`: the music's SoundFont instead of the default one.
+    EngineRun(const std::string& dir, const std::string& title, const std::string& soundfont = {}) {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) old_dir_ = cwd;
         EXPECT_EQ(chdir(dir.c_str()), 0);
         EngineOptions o;
         o.headless = true;
+        o.soundfont = soundfont;
         engine_ = std::make_unique<Engine>(platform_, o);
         platform_.open_window(title, 640, 480);
         EXPECT_TRUE(engine_->start_up());

@@ -62,7 +62,8 @@ using test::contains;
 // without --new-game (jingle, then title), ticked by hand.
 class TitleRun : public EngineRun {
   public:
-    explicit TitleRun(const std::string& dir) : EngineRun(dir, "title") {}
+    explicit TitleRun(const std::string& dir, const std::string& soundfont = {})
+        : EngineRun(dir, "title", soundfont) {}
     // Ticks until the title shows its buttons (at most `limit` ticks); false if never.
     bool tick_until_menu(int limit = 100);
 };

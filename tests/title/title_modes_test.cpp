@@ -305,5 +305,38 @@ TEST(Title, TheSystemEndingTheProgramAsksNothingAndSaves) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/sys_.dat"));
 }
 
+// Without a synthesizer (here: no SoundFont where one is named) the music room could play
+// nothing: its button is grayed, cannot be hovered or chosen, and the arrow keys pass over
+// it. The other buttons work as before.
+TEST(TitleScreen, WithoutMusicTheMusicRoomButtonIsGrayedAndCannotBeChosen) {
+    const std::string dir = make_game("no_music", kStartScenario);
+    TitleRun run(dir, dir + "/no-such.sf2");
+    Engine& e = run.engine();
+    ASSERT_FALSE(e.sound.has_midi_output());
+    ASSERT_TRUE(run.tick_until_menu());
+    EXPECT_EQ(game::unavailable_title_buttons(e), scene::title_button_bit(4));
+
+    const uint32_t grayed = 0xFFA0A0A0u;  // the fixture's gray, faded halfway to light gray
+    run.move(button_x(4), button_y(4));
+    EXPECT_EQ(run.screen_at(button_x(4), button_y(4)), grayed);
+    EXPECT_EQ(e.title_hovered, 0);
+    EXPECT_EQ(run.screen_at(button_x(3), button_y(3)), kNormal) << "the others are not grayed";
+
+    run.click(button_x(4), button_y(4));
+    for (int t = 0; t < 10; ++t) run.tick();
+    EXPECT_EQ(e.mode_id, game::kTitleScreenMode);
+    EXPECT_EQ(game::peek_state<game::TitleState>(e.mode_state).choice, 0);
+    EXPECT_EQ(game::peek_state<game::TitleState>(e.mode_state).fade.out_level, 0);
+
+    // From the gallery's button the next one down is the exit's.
+    run.move(button_x(3), button_y(3));
+    run.key(platform::vk::Down);
+    run.tick();
+    EXPECT_EQ(e.title_hovered, 5);
+    run.key(platform::vk::Up);
+    run.tick();
+    EXPECT_EQ(e.title_hovered, 3);
+}
+
 }  // namespace
 }  // namespace lv::test::title

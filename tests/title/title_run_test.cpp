@@ -127,6 +127,20 @@ INSTANTIATE_TEST_SUITE_P(Buttons, TitleExtras,
                          ::testing::Values(ExtraCase{3, 60, "gallery"},
                                            ExtraCase{4, 66, "music_room"}));
 
+// The program's own option stands in for a browser whose synthesizer did not start: the
+// music room's button says it is not available and a click on it leaves the title waiting.
+TEST(TitleRun, WithoutASoundFontTheMusicRoomIsNotAvailable) {
+    const auto dir = make_game("no_soundfont", kStartScenario);
+    const auto r =
+        run_headless(dir, 20, {click_on(kMenuTick, 4)}, {"--soundfont", dir + "/no-such.sf2"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(json_int(r.state, "mode_id"), 54) << r.state;
+    EXPECT_EQ(json_int(r.state, "choice", "title"), 0) << r.state;
+    EXPECT_TRUE(contains(r.state, R"("x":100,"y":250,"w":200,"h":40,"available":false)"))
+        << r.state;
+    EXPECT_TRUE(contains(r.state, R"("x":100,"y":200,"w":200,"h":40,"available":true)")) << r.state;
+}
+
 struct ExitCase {
     const char* name;
     bool confirm_exit;

@@ -48,15 +48,20 @@ const graphics::Picture* button_picture(Compositor& c, int button, ButtonPicture
     return title_picture(c, 1 + 4 * static_cast<size_t>(button - 1) + which);
 }
 
-// A button that cannot be used: its pixels turned gray and faded halfway to a light gray,
-// so its label stays readable but no longer looks like something to press.
-void gray_out(graphics::Surface& screen, const platform::Rect& r) {
+// A button that cannot be used: the pixels its picture drew over the background (not the
+// corners around a rounded button) turned gray and faded halfway to a light gray, so its
+// label stays readable but no longer looks like something to press.
+void gray_out(graphics::Surface& screen, const graphics::Surface& background,
+              const platform::Rect& r) {
     const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-    const int x1 = std::min(screen.width(), r.x + r.w), y1 = std::min(screen.height(), r.y + r.h);
+    const int x1 = std::min({screen.width(), background.width(), r.x + r.w});
+    const int y1 = std::min({screen.height(), background.height(), r.y + r.h});
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = screen.pixels() + static_cast<size_t>(y) * screen.width();
+        const uint32_t* under = background.pixels() + static_cast<size_t>(y) * background.width();
         for (int x = x0; x < x1; ++x) {
             const uint32_t p = row[x];
+            if (p == under[x]) continue;
             const uint32_t luma =
                 (((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 150 + (p & 0xFF) * 29) >> 8;
             const uint32_t g = (luma + 192) / 2;
@@ -121,7 +126,7 @@ int draw_title_buttons(Compositor& c, graphics::Display* window, graphics::Surfa
         c.system_surface().copy_region_to(r.x, r.y, r.w, r.h, screen, r.x, r.y, false);
         const ButtonPicture which = b == hovered ? (pressed ? kPressed : kHighlighted) : kNormal;
         if (const graphics::Picture* p = button_picture(c, b, which)) p->draw(screen, true);
-        if (unavailable & title_button_bit(b)) gray_out(screen, r);
+        if (unavailable & title_button_bit(b)) gray_out(screen, c.system_surface(), r);
         if (window) window->present_rect(r.x, r.y, r.w, r.h, screen, r.x, r.y);
     }
     return hovered;

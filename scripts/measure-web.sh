@@ -70,17 +70,17 @@ tree_ticks() {
 }
 
 # Opens the page with the program's options QUERY and prints its console lines (each after
-# the wall time in ms) until the program's figures; samples Chromium's processor time into
-# $work/cpu meanwhile.
+# the wall time in ms) until the program's figures; with SAMPLE set, samples Chromium's
+# processor time into $work/cpu meanwhile (the sampling's own work would slow the load).
 page() {
-  local query=$1
+  local query=$1 sample=${2:-}
   chromium --headless --no-sandbox --disable-gpu --window-size=800,600 \
     --autoplay-policy=no-user-gesture-required --user-data-dir="$work/profile" \
     --remote-debugging-port="$devtools_port" about:blank >/dev/null 2>&1 &
   local browser=$!
   pids+=("$browser")
   : >"$work/cpu"
-  (while kill -0 "$browser" 2>/dev/null; do
+  (while [ -n "$sample" ] && kill -0 "$browser" 2>/dev/null; do
     now=$(date +%s%3N)
     tree_ticks "$browser" | sed "s/^/$now /" >>"$work/cpu"
     sleep 0.2
@@ -112,7 +112,7 @@ else:
           '"first_frame_ms":%.1f,"page_to_title_ms":%.1f}'
           % (player, fetched, start, fig["first_frame_ms"], start + fig["first_frame_ms"]))
 PY
-  page "$(args --new-game --measure-after 150 --measure-ticks 300)" >"$work/wait"
+  page "$(args --new-game --measure-after 150 --measure-ticks 300)" sample >"$work/wait"
   python3 - "$work/wait" "$work/cpu" "$(getconf CLK_TCK)" <<'PY'
 import json, sys
 lines = open(sys.argv[1]).read().splitlines()

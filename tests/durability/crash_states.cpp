@@ -202,6 +202,13 @@ class Model {
     }
 
   public:
+    // What `path` holds as the program sees it; nullopt: no file.
+    std::optional<std::string> seen_at(const std::string& path) const {
+        const auto found = names_.find(path);
+        if (found == names_.end()) return std::nullopt;
+        return inodes_[found->second].current;
+    }
+
     std::set<std::string> touched_;
 
   private:
@@ -213,8 +220,15 @@ class Model {
 
 }  // namespace
 
-std::vector<FileState> crash_states(const std::string& root, const std::string& before_root,
-                                    const std::vector<persist::FileOperation>& operations) {
+namespace {
+
+using Ops =
+    std::vector<std::pair<const persist::FileOperation*, std::pair<std::string, std::string>>>;
+
+// The operations inside `root`, their paths relative to it, and `model` loaded with the
+// files they name.
+Ops operations_inside(const std::string& root,
+                      const std::vector<persist::FileOperation>& operations, Model& model) {
     const fs::path base = fs::absolute(root).lexically_normal();
     const auto inside = [&](const std::string& path) -> std::optional<std::string> {
         if (path.empty()) return std::string();
@@ -222,8 +236,7 @@ std::vector<FileState> crash_states(const std::string& root, const std::string& 
         if (relative.empty() || *relative.begin() == "..") return std::nullopt;
         return relative == "." ? std::string() : relative.string();
     };
-    Model model(before_root);
-    std::vector<std::pair<const persist::FileOperation*, std::pair<std::string, std::string>>> ops;
+    Ops ops;
     for (const persist::FileOperation& op : operations) {
         const auto path = inside(op.path);
         const auto to = inside(op.to);
@@ -233,6 +246,15 @@ std::vector<FileState> crash_states(const std::string& root, const std::string& 
         if (!to->empty()) model.touched_.insert(*to);
     }
     for (const std::string& path : model.touched_) model.load(path);
+    return ops;
+}
+
+}  // namespace
+
+std::vector<FileState> crash_states(const std::string& root, const std::string& before_root,
+                                    const std::vector<persist::FileOperation>& operations) {
+    Model model(before_root);
+    const Ops ops = operations_inside(root, operations, model);
     std::vector<FileState> out;
     std::set<FileState> seen;
     for (const auto& [op, paths] : ops) {
@@ -241,6 +263,23 @@ std::vector<FileState> crash_states(const std::string& root, const std::string& 
     }
     model.crash(out, seen);
     return out;
+}
+
+Versions whole_versions(const std::string& root, const std::string& before_root,
+                        const std::vector<persist::FileOperation>& operations) {
+    Model model(before_root);
+    const Ops ops = operations_inside(root, operations, model);
+    Versions versions;
+    for (const std::string& path : model.touched_) versions[path].insert(model.seen_at(path));
+    for (const auto& [op, paths] : ops) {
+        model.apply(*op, paths.first, paths.second);
+        if (op->kind == Kind::Rename || op->kind == Kind::Link)
+            versions[paths.second].insert(model.seen_at(paths.second));
+        if (op->kind == Kind::Rename || op->kind == Kind::Remove)
+            versions[paths.first].insert(std::nullopt);
+    }
+    for (const std::string& path : model.touched_) versions[path].insert(model.seen_at(path));
+    return versions;
 }
 
 void materialize(const FileState& state, const std::string& before_root,

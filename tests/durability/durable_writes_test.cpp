@@ -17,7 +17,7 @@
 #include "persist/comfort_settings.h"
 #include "persist/save_file.h"
 #include "persist/system_data.h"
-#include "story_game.h"
+#include "played_game.h"
 #include "support/engine_run.h"
 #include "support/game_folder.h"
 #include "support/temp_dir.h"
@@ -91,18 +91,17 @@ Replay replay_crashes(const std::string& dir, const std::function<void()>& write
     Replay r;
     r.states = states.size();
     if (states.empty()) return r;
-    FileState old_files, new_files;
-    for (const auto& [path, bytes] : states.front()) {
-        old_files[path] = bytes_at(before + "/" + path);
-        new_files[path] = bytes_at(dir + "/" + path);
-    }
+    // The old file, the new one, or one written whole on the way (a save replaced twice).
+    Versions whole = whole_versions(dir, before, operations);
+    for (auto& [path, versions] : whole) versions.insert(bytes_at(dir + "/" + path));
     std::map<FileState, std::string> program_verdicts;
     for (const FileState& state : states) {
         std::string loss;
         for (const auto& [path, bytes] : state)
-            if (!is_temporary(path) && bytes != old_files[path] && bytes != new_files[path])
-                loss += path + " holds " + describe(bytes) + ", was " + describe(old_files[path]) +
-                        ", written " + describe(new_files[path]) + "; ";
+            if (!is_temporary(path) && !whole[path].count(bytes))
+                loss += path + " holds " + describe(bytes) + ", was " +
+                        describe(bytes_at(before + "/" + path)) + ", written " +
+                        describe(bytes_at(dir + "/" + path)) + "; ";
         if (loss.empty() && programs) {
             const FileState key = seen_by_programs(state);
             auto verdict = program_verdicts.find(key);
@@ -157,46 +156,23 @@ std::string check_game_state(const std::string& folder, const FileState& state) 
     return {};
 }
 
-// A game played to its second message with a save in slot 0 and a quick save made at the
-// first: each write below replaces files that are there.
-class PlayedGame : public EngineRun {
-  public:
-    explicit PlayedGame(const std::string& dir) : EngineRun(dir, "durable"), dir_(dir) {
-        engine().new_game();
-        go_to_message(1);
-        EXPECT_TRUE(engine().save_game(engine().save_path("SAVE0dat"), 1));
-        engine().quick_save();
-        EXPECT_TRUE(fs::exists(dir + "/" + persist::kQuickSaveFileName));
-        go_to_message(2);
-    }
-    static std::string make(const std::string& name) {
-        story::GameOptions o;
-        o.message_speed = 0;
-        return story::make_game(name, story::kTwoLinesScene, o);
-    }
-
-  private:
-    void go_to_message(size_t n) {
-        for (int guard = 0; guard < 2000; ++guard) {
-            const bool waiting = engine().mode_id == 17;
-            if (waiting && engine().message_log.size() == n) return;
-            if (waiting)
-                click(300, 200);
-            else
-                tick();
-        }
-        FAIL() << "message " << n << " never waited for a click";
-    }
-    std::string dir_;
-};
-
 struct GameWrite {
     const char* name;
     std::function<void(Engine&)> write;
 };
 
+void save_slot_0(Engine& e) {
+    EXPECT_TRUE(e.save_game(e.save_path("SAVE0dat"), 1));
+}
+
 const GameWrite kGameWrites[] = {
-    {"a save into slot 0", [](Engine& e) { EXPECT_TRUE(e.save_game(e.save_path("SAVE0dat"), 1)); }},
+    {"a save into slot 0", save_slot_0},
+    {"a save into slot 0 replaced by another before it lands",
+     [](Engine& e) {
+         save_slot_0(e);
+         e.flags.normal_flags()[0] ^= 1;
+         save_slot_0(e);
+     }},
     {"a quick save", [](Engine& e) { e.quick_save(); }},
     {"sys_.dat", [](Engine& e) { e.save_system_data(); }},
     {"LantrnVo.ini",
@@ -208,16 +184,28 @@ const GameWrite kGameWrites[] = {
     {"a screenshot", [](Engine& e) { e.take_screenshot(); }},
 };
 
+// The game's writes as the program makes them (every step before the write returns, or the
+// flushes and the rename on the ticks after it), finished.
+void write_and_settle(Engine& e, const GameWrite& w) {
+    w.write(e);
+    settle_writes(e);
+}
+
+constexpr bool kDeferring[] = {false, true};
+
 TEST(DurableWrites, GameWritesSurviveEveryCrashState) {
     const std::string dir = PlayedGame::make("durable");
     PlayedGame game(dir);
-    for (const GameWrite& w : kGameWrites) {
-        SCOPED_TRACE(w.name);
-        const Replay r = replay_crashes(
-            dir, [&] { w.write(game.engine()); }, true, check_game_state);
-        EXPECT_GT(r.states, 2u) << "the write was not recorded";
-        EXPECT_EQ(r.checked, r.states);
-        EXPECT_TRUE(r.losses.empty()) << r.losses.front();
+    for (const bool deferred : kDeferring) {
+        Deferring deferring(deferred);
+        for (const GameWrite& w : kGameWrites) {
+            SCOPED_TRACE(std::string(w.name) + (deferred ? ", finished on later ticks" : ""));
+            const Replay r = replay_crashes(
+                dir, [&] { write_and_settle(game.engine(), w); }, true, check_game_state);
+            EXPECT_GT(r.states, 2u) << "the write was not recorded";
+            EXPECT_EQ(r.checked, r.states);
+            EXPECT_TRUE(r.losses.empty()) << r.losses.front();
+        }
     }
 }
 
@@ -283,11 +271,14 @@ TEST(DurableWrites, AnUpdateSurvivesEveryCrashState) {
 TEST(DurableWrites, WithoutSyncsTheCheckerFindsLosses) {
     const std::string dir = PlayedGame::make("unsynced");
     PlayedGame game(dir);
-    for (const GameWrite& w : kGameWrites) {
-        SCOPED_TRACE(w.name);
-        const Replay r = replay_crashes(
-            dir, [&] { w.write(game.engine()); }, false, nullptr);
-        EXPECT_FALSE(r.losses.empty()) << r.states << " states, none lost a file";
+    for (const bool deferred : kDeferring) {
+        Deferring deferring(deferred);
+        for (const GameWrite& w : kGameWrites) {
+            SCOPED_TRACE(std::string(w.name) + (deferred ? ", finished on later ticks" : ""));
+            const Replay r = replay_crashes(
+                dir, [&] { write_and_settle(game.engine(), w); }, false, nullptr);
+            EXPECT_FALSE(r.losses.empty()) << r.states << " states, none lost a file";
+        }
     }
 }
 

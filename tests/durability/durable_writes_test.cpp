@@ -66,17 +66,23 @@ struct Replay {
     std::vector<std::string> losses;
 };
 
-// What the programs can tell apart in a state: the programs never read a temporary file,
-// only find it by its name to remove it, so its bytes do not count.
-FileState seen_by_programs(FileState state) {
-    for (auto& [path, bytes] : state)
-        if (is_temporary(path) && bytes) bytes = std::string();
-    return state;
+// What the programs can tell apart in a state: they never read a temporary file, so its
+// bytes do not count. Its name counts where `names_count` (the updater removes or reuses
+// what an earlier run of its own left); the game's start-up leaves alone the temporary
+// files of a writer that still runs (this test), so for it they do not count at all.
+FileState seen_by_programs(const FileState& state, bool names_count) {
+    FileState seen;
+    for (const auto& [path, bytes] : state)
+        if (!is_temporary(path))
+            seen[path] = bytes;
+        else if (names_count)
+            seen[path] = bytes ? std::optional<std::string>(std::string()) : std::nullopt;
+    return seen;
 }
 
 // Runs `write` on `dir` under a recorder and checks every crash state it may leave.
 Replay replay_crashes(const std::string& dir, const std::function<void()>& write, bool syncs,
-                      const ProgramCheck& programs) {
+                      const ProgramCheck& programs, bool temporary_names_count = false) {
     const std::string before = dir + ".before";
     const std::string crashed = dir + ".crashed";
     fs::remove_all(before);
@@ -87,23 +93,25 @@ Replay replay_crashes(const std::string& dir, const std::function<void()>& write
         write();
         operations = recorder.operations();
     }
-    const std::vector<FileState> states = crash_states(dir, before, operations);
-    Replay r;
-    r.states = states.size();
-    if (states.empty()) return r;
     // The old file, the new one, or one written whole on the way (a save replaced twice).
     Versions whole = whole_versions(dir, before, operations);
-    for (auto& [path, versions] : whole) versions.insert(bytes_at(dir + "/" + path));
+    FileState old_files, new_files;
+    for (auto& [path, versions] : whole) {
+        old_files[path] = bytes_at(before + "/" + path);
+        new_files[path] = bytes_at(dir + "/" + path);
+        versions.insert(new_files[path]);
+    }
+    Replay r;
     std::map<FileState, std::string> program_verdicts;
-    for (const FileState& state : states) {
+    for_each_crash_state(dir, before, operations, [&](const FileState& state) {
+        ++r.states;
         std::string loss;
         for (const auto& [path, bytes] : state)
             if (!is_temporary(path) && !whole[path].count(bytes))
-                loss += path + " holds " + describe(bytes) + ", was " +
-                        describe(bytes_at(before + "/" + path)) + ", written " +
-                        describe(bytes_at(dir + "/" + path)) + "; ";
+                loss += path + " holds " + describe(bytes) + ", was " + describe(old_files[path]) +
+                        ", written " + describe(new_files[path]) + "; ";
         if (loss.empty() && programs) {
-            const FileState key = seen_by_programs(state);
+            const FileState key = seen_by_programs(state, temporary_names_count);
             auto verdict = program_verdicts.find(key);
             if (verdict == program_verdicts.end()) {
                 materialize(state, before, crashed);
@@ -113,7 +121,7 @@ Replay replay_crashes(const std::string& dir, const std::function<void()>& write
             if (loss.empty()) ++r.checked;
         }
         if (!loss.empty()) r.losses.push_back(loss);
-    }
+    });
     fs::remove_all(before);
     fs::remove_all(crashed);
     fs::remove(crashed + ".probe");
@@ -259,15 +267,14 @@ TEST(DurableWrites, AnUpdateSurvivesEveryCrashState) {
         true,
         [&](const std::string& folder, const FileState& state) {
             return check_update_state(installation, folder, state);
-        });
+        },
+        true);
     EXPECT_GT(r.states, 2u) << "the update was not recorded";
     EXPECT_EQ(r.checked, r.states);
     EXPECT_TRUE(r.losses.empty()) << r.losses.front();
 }
 
 // The game's writes with the syncs taken out: the replay finds a state that loses a file.
-// (The update's staged files have the same write without syncs; their states multiply
-// past what a unit test should enumerate.)
 TEST(DurableWrites, WithoutSyncsTheCheckerFindsLosses) {
     const std::string dir = PlayedGame::make("unsynced");
     PlayedGame game(dir);
@@ -280,6 +287,16 @@ TEST(DurableWrites, WithoutSyncsTheCheckerFindsLosses) {
             EXPECT_FALSE(r.losses.empty()) << r.states << " states, none lost a file";
         }
     }
+}
+
+// The update with the syncs taken out: every staged file and every rename stays unsynced to
+// the end, so its states multiply (tens of thousands); each is checked byte for byte.
+TEST(DurableWrites, WithoutSyncsTheCheckerFindsLossesInAnUpdate) {
+    Installation installation;
+    const Replay r = replay_crashes(
+        installation.install, [&] { EXPECT_EQ(installation.update(installation.install), 0); },
+        false, nullptr);
+    EXPECT_FALSE(r.losses.empty()) << r.states << " states, none lost a file";
 }
 
 }  // namespace

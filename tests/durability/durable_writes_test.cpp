@@ -80,6 +80,15 @@ FileState seen_by_programs(const FileState& state, bool names_count) {
     return seen;
 }
 
+// Every file under `folder`, by its path relative to it.
+FileState files_in(const std::string& folder) {
+    FileState files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), folder).string()] = read_file(e.path().string());
+    return files;
+}
+
 // Runs `write` on `dir` under a recorder and checks every crash state it may leave.
 Replay replay_crashes(const std::string& dir, const std::function<void()>& write, bool syncs,
                       const ProgramCheck& programs, bool temporary_names_count = false) {
@@ -103,6 +112,9 @@ Replay replay_crashes(const std::string& dir, const std::function<void()>& write
     }
     Replay r;
     std::map<FileState, std::string> program_verdicts;
+    // Across the replays of one folder: a crash state the folder was already in (the state
+    // before a write is the one after the write before it), its same files checked.
+    static std::map<std::pair<std::string, FileState>, std::string> folder_verdicts;
     for_each_crash_state(dir, before, operations, [&](const FileState& state) {
         ++r.states;
         std::string loss;
@@ -115,7 +127,15 @@ Replay replay_crashes(const std::string& dir, const std::function<void()>& write
             auto verdict = program_verdicts.find(key);
             if (verdict == program_verdicts.end()) {
                 materialize(state, before, crashed);
-                verdict = program_verdicts.emplace(key, programs(crashed, state)).first;
+                FileState folder_key = seen_by_programs(files_in(crashed), temporary_names_count);
+                for (const auto& [path, bytes] : key) folder_key["checked:" + path];
+                auto known = folder_verdicts.find({dir, folder_key});
+                if (known == folder_verdicts.end())
+                    known = folder_verdicts
+                                .emplace(std::make_pair(dir, std::move(folder_key)),
+                                         programs(crashed, state))
+                                .first;
+                verdict = program_verdicts.emplace(key, known->second).first;
             }
             loss = verdict->second;
             if (loss.empty()) ++r.checked;

@@ -11,8 +11,10 @@
 // one save when the kernel flushes in the background (the temporary written and its flush
 // submitted; on a later tick the rename and the folder's flush submitted), beside the
 // same save with every step in the call (encode_and_write, as tools and the updater write).
-// Its counters: worst_step_us, the most one tick spends on it; until_durable_ms, the wall
-// time until both flushes are done (the ticks between poll every millisecond).
+// Its counters: write_tick_us, what the tick of the write spends (median); later_ticks_us,
+// what the ticks after it spend together until it is durable (median; they poll every
+// millisecond); worst_step_us, the most any one of them spent (a loaded machine shows
+// its stalls here); until_durable_ms, the wall time until both flushes are done.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "persist/file_operations.h"
 #include "persist/pending_replacements.h"
@@ -128,31 +131,43 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // `write` deferred, then moved on as the ticks after it do until it is durable; the time
 // of the write and of each move is the iteration's.
 template <typename Write>
 void on_the_tick(benchmark::State& state, Write write) {
     defer_replacements(true);
     if (!replacements_deferred()) return state.SkipWithError("no background flushes here");
+    std::vector<double> firsts, laters;
     double worst = 0, durable = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         if (!write()) return state.SkipWithError("not written");
-        double ticks = seconds_since(start);
-        worst = std::max(worst, ticks);
+        const double first = seconds_since(start);
+        double later = 0;
+        worst = std::max(worst, first);
         while (pending_replacements() > 0) {
             ::usleep(1000);
             const Clock::time_point step = Clock::now();
             advance_replacements();
             const double spent = seconds_since(step);
-            ticks += spent;
+            later += spent;
             worst = std::max(worst, spent);
         }
         durable += seconds_since(start);
         if (!take_replacement_failures().empty()) return state.SkipWithError("a flush failed");
-        state.SetIterationTime(ticks);
+        firsts.push_back(first);
+        laters.push_back(later);
+        state.SetIterationTime(first + later);
     }
     defer_replacements(false);
+    state.counters["write_tick_us"] = median(firsts) * 1e6;
+    state.counters["later_ticks_us"] = median(laters) * 1e6;
     state.counters["worst_step_us"] = worst * 1e6;
     state.counters["until_durable_ms"] =
         durable * 1e3 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <list>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "persist/file_operations.h"
@@ -101,6 +102,10 @@ class Pending {
         r.target = target;
         r.given = given;
         r.key = key_of(target);
+        {
+            std::lock_guard names(keys_mutex_);
+            keys_.insert(r.key);
+        }
         r.file = std::move(file);
         g_count = entries_.size();
         return true;
@@ -112,8 +117,15 @@ class Pending {
     }
 
     void finish(const std::string& path) {
+        const std::string key = path.empty() ? std::string() : key_of(path);
+        if (!key.empty()) {
+            // Another thread's reader of a file nothing is pending for (a sound archive)
+            // must not wait for the lock a drain holds through a flush.
+            std::lock_guard names(keys_mutex_);
+            if (!keys_.count(key)) return;
+        }
         std::lock_guard lock(mutex_);
-        drain(path.empty() ? std::string() : key_of(path));
+        drain(key);
     }
 
     std::vector<ReplacementFailure> take_failures() {
@@ -139,8 +151,12 @@ class Pending {
     void step(bool wait) {
         for (const auto& done : ring_.collect(wait)) collected(done);
         rename_flushed();
-        entries_.remove_if(
-            [](const Replacement& r) { return r.stage == Replacement::Stage::Done; });
+        std::lock_guard names(keys_mutex_);
+        entries_.remove_if([this](const Replacement& r) {
+            if (r.stage != Replacement::Stage::Done) return false;
+            keys_.erase(keys_.find(r.key));
+            return true;
+        });
         g_count = entries_.size();
     }
 
@@ -212,6 +228,8 @@ class Pending {
     }
 
     std::mutex mutex_;
+    std::mutex keys_mutex_;            // held only briefly
+    std::multiset<std::string> keys_;  // of the replacements in entries_
     platform::SyncRing ring_;
     bool deferred_ = false;
     uint64_t last_token_ = 0;

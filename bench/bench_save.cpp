@@ -6,14 +6,28 @@
 // show what the file system adds. The references in the same run are the same save written without
 // the two syncs (as it was before they were added: what a killed process survives, not a power cut)
 // and writing sys_.dat, which the game does after every save.
+//
+// The game does not make those flushes on its tick: "on_the_tick" is what the ticks spend on
+// one save when the kernel flushes in the background (the temporary written and its flush
+// submitted; on a later tick the rename and the folder's flush submitted), beside the
+// same save with every step in the call (encode_and_write, as tools and the updater write).
+// Its counters: write_tick_us, what the tick of the write spends (median); later_ticks_us,
+// what the ticks after it spend together until it is durable (median; they poll every
+// millisecond); worst_step_us, the most any one of them spent (a loaded machine shows
+// its stalls here); until_durable_ms, the wall time until both flushes are done.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "persist/file_operations.h"
+#include "persist/pending_replacements.h"
 #include "persist/save_file.h"
 #include "persist/system_data.h"
 
@@ -111,6 +125,62 @@ class WithoutSyncs : public FileOperationObserver {
     bool syncs() const override { return false; }
 };
 
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// `write` deferred, then moved on as the ticks after it do until it is durable; the time
+// of the write and of each move is the iteration's.
+template <typename Write>
+void on_the_tick(benchmark::State& state, Write write) {
+    defer_replacements(true);
+    if (!replacements_deferred()) return state.SkipWithError("no background flushes here");
+    std::vector<double> firsts, laters;
+    double worst = 0, durable = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!write()) return state.SkipWithError("not written");
+        const double first = seconds_since(start);
+        double later = 0;
+        worst = std::max(worst, first);
+        while (pending_replacements() > 0) {
+            ::usleep(1000);
+            const Clock::time_point step = Clock::now();
+            advance_replacements();
+            const double spent = seconds_since(step);
+            later += spent;
+            worst = std::max(worst, spent);
+        }
+        durable += seconds_since(start);
+        if (!take_replacement_failures().empty()) return state.SkipWithError("a flush failed");
+        firsts.push_back(first);
+        laters.push_back(later);
+        state.SetIterationTime(first + later);
+    }
+    defer_replacements(false);
+    state.counters["write_tick_us"] = median(firsts) * 1e6;
+    state.counters["later_ticks_us"] = median(laters) * 1e6;
+    state.counters["worst_step_us"] = worst * 1e6;
+    state.counters["until_durable_ms"] =
+        durable * 1e3 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    count_fits_in_target(state);
+}
+
+void encode_and_write_on_the_tick(benchmark::State& state) {
+    Folder dir;
+    const SaveData d = full_save();
+    const std::string path = dir.file("SAVE5dat");
+    on_the_tick(state, [&] { return write_save_file(path, d); });
+}
+
 void encode_and_write_unsynced_reference(benchmark::State& state) {
     WithoutSyncs unsynced;
     encode_and_write(state);
@@ -151,13 +221,22 @@ void system_data_write_reference(benchmark::State& state) {
     count_fits_in_target(state);
 }
 
+void system_data_write_on_the_tick(benchmark::State& state) {
+    Folder dir;
+    const SystemData s = late_system_data();
+    const std::string path = dir.file("sys_.dat");
+    on_the_tick(state, [&] { return save_system_data(path, s, 1); });
+}
+
 }  // namespace
 
 BENCHMARK(encode_and_write)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(encode_and_write_on_the_tick)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(encode_and_write_unsynced_reference)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(read_and_parse)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(encode_only)->Unit(benchmark::kMicrosecond);
 BENCHMARK(parse_only)->Unit(benchmark::kMicrosecond);
 BENCHMARK(system_data_write_reference)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(system_data_write_on_the_tick)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 BENCHMARK_MAIN();

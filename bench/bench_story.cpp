@@ -1,12 +1,16 @@
-// The two per-tick costs of the story that matter for the frame budget, measured on the
+// The per-tick costs of the story that matter for the frame budget, measured on the
 // real engine (headless platform) over a small game made here: an ordinary typing tick of
 // the message mode (restore the window rectangle, draw the window and the name, draw the
-// text so far, present the window rectangle) and a transition tick (crossfade of the
-// whole frame, the window over it, present the whole screen). The reference in the same
-// run is one plain copy of a whole frame. Each reports how many fit into a 33.33 ms frame.
+// text so far, present the window rectangle), a transition tick (crossfade of the
+// whole frame, the window over it, present the whole screen) and the ticks of a quick
+// save (beside the same save with every file step in its tick). The reference in the
+// same run is one plain copy of a whole frame. Each reports how many fit into a 33.33 ms
+// frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,8 @@
 #include "game/engine.h"
 #include "game/story_modes.h"
 #include "graphics/interface_names.h"
+#include "persist/pending_replacements.h"
+#include "persist/save_file.h"
 #include "persist/shift_jis.h"
 #include "platform/headless/headless_platform.h"
 
@@ -162,6 +168,53 @@ void transition_tick(benchmark::State& state) {
     count_ticks_per_frame(state);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// F5 in the message mode: the quick save (the game's state, the picture, the save file and
+// sys_.dat) as the tick it is pressed on makes it, plus what the ticks after it spend
+// until both files are durable. Argument 0: every step of the writes in the tick (as
+// before the background flushes; the reference); 1: the flushes in the background, the
+// renames on later ticks. save_tick_us: the median of the tick with F5; later_ticks_us:
+// the median of what the ticks after it spend together.
+void quick_save_tick(benchmark::State& state) {
+    Game game;
+    if (!game.ok()) return state.SkipWithError("the game did not reach the message mode");
+    lv::Engine& e = game.engine();
+    lv::persist::defer_replacements(state.range(0) != 0);
+    if (state.range(0) != 0 && !lv::persist::replacements_deferred())
+        return state.SkipWithError("no background flushes here");
+    std::vector<double> firsts, laters;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        e.quick_save();
+        const double first = seconds_since(start);
+        double later = 0;
+        while (lv::persist::pending_replacements() > 0) {
+            ::usleep(1000);
+            const Clock::time_point tick = Clock::now();
+            e.settle_file_writes();
+            later += seconds_since(tick);
+        }
+        firsts.push_back(first);
+        laters.push_back(later);
+        state.SetIterationTime(first + later);
+    }
+    lv::persist::defer_replacements(false);
+    if (!fs::is_regular_file(lv::persist::kQuickSaveFileName))
+        state.SkipWithError("no quick save was written");
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["save_tick_us"] = median(firsts) * 1e6;
+    state.counters["later_ticks_us"] = median(laters) * 1e6;
+    count_ticks_per_frame(state);
+}
+
 // Reference: one opaque copy of a whole frame onto the screen.
 void frame_copy_reference(benchmark::State& state) {
     Game game;
@@ -178,6 +231,12 @@ void frame_copy_reference(benchmark::State& state) {
 
 BENCHMARK(typing_tick)->ArgName("characters")->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(transition_tick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(quick_save_tick)
+    ->ArgName("deferred")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 BENCHMARK(frame_copy_reference)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -19,8 +19,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LV_HOME_PAGE})
-# The shared libraries come from dpkg-shlibdeps; what is loaded by name at run time is
-# listed: the Japanese fonts fontconfig picks, the default SoundFont.
+# The shared libraries come from dpkg-shlibdeps (liburing2 for the saves' background
+# flushes among them); what is loaded by name at run time is listed: the Japanese fonts
+# fontconfig picks, the default SoundFont.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

@@ -12,6 +12,8 @@ PKGS=(
   libsdl2-dev libimgui-dev libinih-dev libtomlplusplus-dev
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
+  # the saves' device flushes, made off the game's tick by the kernel
+  liburing-dev
   vorbis-tools xvfb xauth
   # scripts/measure-runtime.sh opens a dialog with its keys
   xdotool

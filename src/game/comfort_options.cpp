@@ -35,11 +35,17 @@ void Engine::change_comfort_settings(const persist::ComfortSettings& next) {
     if (next == comfort) return;
     comfort = next;
     show_options(*this);
-    if (persist::write_comfort_settings(comfort, save_path(persist::kComfortFileName))) return;
-    // The options still hold for this run; one box per run is enough.
-    if (comfort_write_failure_shown_) return;
-    comfort_write_failure_shown_ = true;
-    message_box(std::string(persist::kComfortFileName) + " を保存できませんでした");
+    const auto report = [this](int) {
+        // The options still hold for this run; one box per run is enough.
+        if (comfort_write_failure_shown_) return;
+        comfort_write_failure_shown_ = true;
+        message_box(std::string(persist::kComfortFileName) + " を保存できませんでした");
+    };
+    const std::string path = save_path(persist::kComfortFileName);
+    if (persist::write_comfort_settings(comfort, path))
+        on_write_failure(path, report);
+    else
+        report(0);
 }
 
 void Engine::hook_message(const std::string& speaker, const std::string& text) {

@@ -3,6 +3,8 @@
 // and the operations that start, reset and end a game.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,6 +171,10 @@ class Engine : public EngineBase {
     void end_title_notice();
     // The path (relative to the game folder) of the last screenshot written; empty: none.
     const std::string& last_screenshot() const { return last_screenshot_; }
+    // Every tick: moves the player's file replacements whose flushes the kernel makes in
+    // the background on (persist/pending_replacements.h), and shows the box a failed one
+    // deserves, as its writer would have at once. At exit, waits for all of them first.
+    void settle_file_writes(bool wait = false);
 
     // --- mode machine -----------------------------------------------------------
     // The number of the mode running (or last run), as saves hold it.
@@ -290,6 +296,10 @@ class Engine : public EngineBase {
     bool save_reporting(const std::string& path, const std::string& failure);
     bool load_reporting(const std::string& path);
     bool auto_save_failure_shown_ = false;
+    // What a failure of the pending replacement of `path` shows (given its errno); nothing
+    // when no replacement of it is pending.
+    void on_write_failure(const std::string& path, std::function<void(int)> show);
+    std::map<std::string, std::function<void(int)>> write_failure_boxes_;
 
     bool load_scenario();
     void clear_screen_and_present();

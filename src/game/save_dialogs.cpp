@@ -1,12 +1,14 @@
 // The save and load dialogs opened from the menu (and the title's continue button).
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "dialogs/save_load_dialog.h"
 #include "game/game_support.h"
+#include "persist/pending_replacements.h"
 #include "persist/save_file.h"
 #include "persist/shift_jis.h"
 
@@ -28,9 +30,13 @@ std::optional<std::tm> local_write_time(const std::string& path) {
 }  // namespace
 
 bool Engine::save_reporting(const std::string& path, const std::string& failure) {
-    if (save_game(path, 1)) return true;
-    message_box(failure);
-    return false;
+    const auto report = [this, failure](int) { message_box(failure); };
+    if (!save_game(path, 1)) {
+        report(errno);
+        return false;
+    }
+    on_write_failure(path, report);
+    return true;
 }
 
 bool Engine::load_reporting(const std::string& path) {
@@ -51,8 +57,11 @@ dialogs::SaveLoadHooks Engine::save_load_hooks() {
         return dialogs::SlotInfo{*written, *comment};
     };
     h.slot_exists = [this](int slot) {
+        const std::string path = save_path(persist::save_file_name(slot));
+        // A first save into the slot may still wait for its rename.
+        persist::finish_replacements(path);
         std::error_code ec;
-        return std::filesystem::is_regular_file(save_path(persist::save_file_name(slot)), ec);
+        return std::filesystem::is_regular_file(path, ec);
     };
     h.ask = [this](const std::string& question) {
         return message_box(question, platform::MessageBoxKind::YesNo) ==

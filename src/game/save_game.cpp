@@ -163,14 +163,18 @@ void Engine::apply_save_data(const persist::SaveData& d) {
 bool Engine::auto_save() {
     if (settings.auto_save_on != 1) return false;
     const int slot = settings.auto_save_slot;
-    if (!save_game(save_path(persist::save_file_name(slot)), 0)) {
+    const auto report = [this, slot](int) {
         // Once per run: the auto-save runs at every jump.
-        if (!auto_save_failure_shown_) {
-            auto_save_failure_shown_ = true;
-            message_box("オートセーブできませんでした (スロット " + std::to_string(slot) + ")");
-        }
+        if (auto_save_failure_shown_) return;
+        auto_save_failure_shown_ = true;
+        message_box("オートセーブできませんでした (スロット " + std::to_string(slot) + ")");
+    };
+    const std::string path = save_path(persist::save_file_name(slot));
+    if (!save_game(path, 0)) {
+        report(0);
         return false;
     }
+    on_write_failure(path, report);
     // The live copy only: sys_.dat keeps the slot the player last saved to through the
     // dialog until a dialog or the settings' OK stores it.
     settings.last_any_saved_slot = slot + 1;

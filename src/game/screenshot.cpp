@@ -10,6 +10,7 @@
 #include "game/engine.h"
 #include "graphics/png_io.h"
 #include "persist/file_contents.h"
+#include "persist/pending_replacements.h"
 
 namespace lv {
 
@@ -28,9 +29,14 @@ std::string free_name(const std::string& folder) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = folder + "/LantrnVo-" + stamp;
     std::error_code ec;
+    // A shot of the same second may still wait for its rename: a name is free only once
+    // it has none pending.
+    const auto taken = [&](const std::string& name) {
+        persist::finish_replacements(name);
+        return std::filesystem::exists(name, ec);
+    };
     std::string name = base + ".png";
-    for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
-        name = base + "-" + std::to_string(n) + ".png";
+    for (int n = 2; taken(name) && n < 1000; ++n) name = base + "-" + std::to_string(n) + ".png";
     return name;
 }
 
@@ -58,11 +64,14 @@ void Engine::take_screenshot() {
     // Written as the saves are: whole or not at all, and durable once reported.
     const bool written = graphics::encode_png(pixels.data(), width, height, png, &error) &&
                          persist::replace_file_contents(name, png);
+    const auto report = [this, name](const std::string& why) {
+        message_box("スクリーンショットを保存できませんでした\n" + name + "\n" + why);
+    };
     if (!written) {
-        if (error.empty()) error = std::strerror(errno);
-        message_box("スクリーンショットを保存できませんでした\n" + name + "\n" + error);
+        report(error.empty() ? std::strerror(errno) : error);
         return;
     }
+    on_write_failure(name, [report](int failed) { report(std::strerror(failed)); });
     last_screenshot_ = name;
     show_title_notice(name + " を保存しました");
 }

@@ -143,6 +143,8 @@ void Engine::on_close_request() {
 void Engine::destroy_window() {
     if (quit_requested_) return;
     final_save();
+    // The program ends: what it reported saved is on the device first.
+    settle_file_writes(true);
     close_debug_window();
     request_quit();
 }

@@ -14,6 +14,7 @@
 #include "persist/file_handle.h"
 #include "persist/file_operations.h"
 #include "persist/path_case.h"
+#include "persist/pending_replacements.h"
 
 namespace lv::persist {
 
@@ -66,9 +67,11 @@ std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path, 
     return bytes;
 }
 
-bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) {
+namespace {
+
+// Makes `path` a new file holding `bytes`, left open in `file`; removed again on failure.
+bool write_new_file(const std::string& path, std::span<const uint8_t> bytes, FileHandle& file) {
     remove_file(path);
-    FileHandle file;
     if (!file.open_write(path)) return false;
     bool ok = true;
     size_t done = 0;
@@ -77,10 +80,25 @@ bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) 
         ok = file.write(bytes.data() + done, part) == part;
         done += part;
     }
-    ok = ok && file.flush();
+    if (!ok) {
+        file.close();
+        remove_file(path);
+    }
+    return ok;
+}
+
+bool flush_and_close(const std::string& path, FileHandle& file) {
+    bool ok = file.flush();
     ok = file.close() && ok;
     if (!ok) remove_file(path);
     return ok;
+}
+
+}  // namespace
+
+bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) {
+    FileHandle file;
+    return write_new_file(path, bytes, file) && flush_and_close(path, file);
 }
 
 bool rename_durably(const std::string& from, const std::string& to) {
@@ -90,7 +108,11 @@ bool rename_durably(const std::string& from, const std::string& to) {
 bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes) {
     const std::string target = resolve_path_ignoring_case(path);
     const std::string temp = temporary_name(target);
-    if (!write_synced_file(temp, bytes)) return false;
+    FileHandle file;
+    if (!write_new_file(temp, bytes, file)) return false;
+    // The flush, the rename and the folder's flush follow on later ticks.
+    if (start_replacement(file, temp, target, path)) return true;
+    if (!flush_and_close(temp, file)) return false;
     if (!rename_file(temp, target)) {
         remove_file(temp);
         return false;

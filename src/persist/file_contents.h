@@ -20,7 +20,9 @@ std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path,
 // the same folder, forced to the device, renamed over `path`, and the folder's new entry
 // is forced too. A killed process, a full disk, a failed write or a power cut at any
 // moment leaves either the old file whole or the new one. Every writer of the player's
-// files goes through it. Costs two device flushes (the README gives the figures).
+// files goes through it. Costs two device flushes (the README gives the figures); with
+// deferring on (pending_replacements.h) the temporary is written now and the rest follows
+// on later ticks, a failure there reported through take_replacement_failures.
 // Returns false when the file could not be replaced or its new entry not made durable.
 bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes);
 

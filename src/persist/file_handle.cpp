@@ -9,6 +9,7 @@
 
 #include "persist/file_operations.h"
 #include "persist/path_case.h"
+#include "persist/pending_replacements.h"
 #include "platform/file_sync.h"
 
 namespace lv::persist {
@@ -56,6 +57,8 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 
 uint32_t FileHandle::open_read(const std::string& path) {
     close();
+    // A replacement still under way would show the bytes it replaces.
+    finish_replacements(path);
     fd_ = open_fd(path, O_RDONLY);
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) {

@@ -64,6 +64,9 @@ class FileHandle {
     bool close_if_open();
 
     bool is_open() const { return fd_ >= 0; }
+    // The operating system's descriptor, -1 when closed: for a flush made in the
+    // background (pending_replacements.h).
+    int descriptor() const { return fd_; }
     uint32_t size() const { return size_; }
 
   private:

@@ -39,6 +39,10 @@ FileOperationObserver* file_operation_observer() {
     return g_observer.load();
 }
 
+void report_file_operation(FileOperation::Kind kind, const std::string& path) {
+    report(kind, path);
+}
+
 bool rename_file(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) return false;
     report(FileOperation::Kind::Rename, from, to);

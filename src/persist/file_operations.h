@@ -43,6 +43,10 @@ void observe_file_operations(FileOperationObserver* observer);
 // The observer installed, or nullptr.
 FileOperationObserver* file_operation_observer();
 
+// Reports an operation made elsewhere (a flush the kernel made in the background) to the
+// observer.
+void report_file_operation(FileOperation::Kind kind, const std::string& path);
+
 // Each does the operation and reports it to the observer; false when it failed (errno
 // says why).
 bool rename_file(const std::string& from, const std::string& to);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "persist/pending_replacements.h"
 #include "persist/user_folders.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         return lv::shell::kExitUsage;
     }
     if (!choice.notice.empty()) std::fprintf(stderr, "LantrnVo: %s\n", choice.notice.c_str());
+    // The game's tick does not wait for the device: a replaced file's flushes finish on
+    // later ticks, and before the program ends.
+    lv::persist::defer_replacements(true);
     if (options.headless) return lv::shell::HeadlessRun(options.headless_run, *choice.start).run();
     return lv::shell::run_windowed(options.windowed, *choice.start, config_home, started_us,
                                    lv::platform::make_sdl_platform);

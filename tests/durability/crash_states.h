@@ -5,8 +5,10 @@
 // before the point done, the data written to a file since its last sync lost or cut at
 // any 4096-byte block, and the name changes made in a folder since its last sync undone
 // from the newest back (a journal keeps them in order).
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,20 @@ inline constexpr size_t kBlockSize = 4096;
 // ignored.
 std::vector<FileState> crash_states(const std::string& root, const std::string& before_root,
                                     const std::vector<persist::FileOperation>& operations);
+
+// Every whole version each path held as the program saw it: its bytes before the
+// operations, after each name change that put a file there or took it away (nullopt: no
+// file), and at the end. A crash may leave any of these and nothing else: a path written
+// in place has only its first and last.
+using Versions = std::map<std::string, std::set<std::optional<std::string>>>;
+Versions whole_versions(const std::string& root, const std::string& before_root,
+                        const std::vector<persist::FileOperation>& operations);
+
+// The same states one by one, without holding them all: `visit` sees each once, valid
+// only during the call (tens of thousands when nothing is synced).
+void for_each_crash_state(const std::string& root, const std::string& before_root,
+                          const std::vector<persist::FileOperation>& operations,
+                          const std::function<void(const FileState&)>& visit);
 
 // Makes `folder` a copy of `before_root` changed as `state` says.
 void materialize(const FileState& state, const std::string& before_root, const std::string& folder);

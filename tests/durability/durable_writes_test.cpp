@@ -17,7 +17,7 @@
 #include "persist/comfort_settings.h"
 #include "persist/save_file.h"
 #include "persist/system_data.h"
-#include "story_game.h"
+#include "played_game.h"
 #include "support/engine_run.h"
 #include "support/game_folder.h"
 #include "support/temp_dir.h"
@@ -66,17 +66,32 @@ struct Replay {
     std::vector<std::string> losses;
 };
 
-// What the programs can tell apart in a state: the programs never read a temporary file,
-// only find it by its name to remove it, so its bytes do not count.
-FileState seen_by_programs(FileState state) {
-    for (auto& [path, bytes] : state)
-        if (is_temporary(path) && bytes) bytes = std::string();
-    return state;
+// What the programs can tell apart in a state: they never read a temporary file, so its
+// bytes do not count. Its name counts where `names_count` (the updater removes or reuses
+// what an earlier run of its own left); the game's start-up leaves alone the temporary
+// files of a writer that still runs (this test), so for it they do not count at all.
+FileState seen_by_programs(const FileState& state, bool names_count) {
+    FileState seen;
+    for (const auto& [path, bytes] : state)
+        if (!is_temporary(path))
+            seen[path] = bytes;
+        else if (names_count)
+            seen[path] = bytes ? std::optional<std::string>(std::string()) : std::nullopt;
+    return seen;
+}
+
+// Every file under `folder`, by its path relative to it.
+FileState files_in(const std::string& folder) {
+    FileState files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), folder).string()] = read_file(e.path().string());
+    return files;
 }
 
 // Runs `write` on `dir` under a recorder and checks every crash state it may leave.
 Replay replay_crashes(const std::string& dir, const std::function<void()>& write, bool syncs,
-                      const ProgramCheck& programs) {
+                      const ProgramCheck& programs, bool temporary_names_count = false) {
     const std::string before = dir + ".before";
     const std::string crashed = dir + ".crashed";
     fs::remove_all(before);
@@ -87,34 +102,46 @@ Replay replay_crashes(const std::string& dir, const std::function<void()>& write
         write();
         operations = recorder.operations();
     }
-    const std::vector<FileState> states = crash_states(dir, before, operations);
-    Replay r;
-    r.states = states.size();
-    if (states.empty()) return r;
+    // The old file, the new one, or one written whole on the way (a save replaced twice).
+    Versions whole = whole_versions(dir, before, operations);
     FileState old_files, new_files;
-    for (const auto& [path, bytes] : states.front()) {
+    for (auto& [path, versions] : whole) {
         old_files[path] = bytes_at(before + "/" + path);
         new_files[path] = bytes_at(dir + "/" + path);
+        versions.insert(new_files[path]);
     }
+    Replay r;
     std::map<FileState, std::string> program_verdicts;
-    for (const FileState& state : states) {
+    // Across the replays of one folder: a crash state the folder was already in (the state
+    // before a write is the one after the write before it), its same files checked.
+    static std::map<std::pair<std::string, FileState>, std::string> folder_verdicts;
+    for_each_crash_state(dir, before, operations, [&](const FileState& state) {
+        ++r.states;
         std::string loss;
         for (const auto& [path, bytes] : state)
-            if (!is_temporary(path) && bytes != old_files[path] && bytes != new_files[path])
+            if (!is_temporary(path) && !whole[path].count(bytes))
                 loss += path + " holds " + describe(bytes) + ", was " + describe(old_files[path]) +
                         ", written " + describe(new_files[path]) + "; ";
         if (loss.empty() && programs) {
-            const FileState key = seen_by_programs(state);
+            const FileState key = seen_by_programs(state, temporary_names_count);
             auto verdict = program_verdicts.find(key);
             if (verdict == program_verdicts.end()) {
                 materialize(state, before, crashed);
-                verdict = program_verdicts.emplace(key, programs(crashed, state)).first;
+                FileState folder_key = seen_by_programs(files_in(crashed), temporary_names_count);
+                for (const auto& [path, bytes] : key) folder_key["checked:" + path];
+                auto known = folder_verdicts.find({dir, folder_key});
+                if (known == folder_verdicts.end())
+                    known = folder_verdicts
+                                .emplace(std::make_pair(dir, std::move(folder_key)),
+                                         programs(crashed, state))
+                                .first;
+                verdict = program_verdicts.emplace(key, known->second).first;
             }
             loss = verdict->second;
             if (loss.empty()) ++r.checked;
         }
         if (!loss.empty()) r.losses.push_back(loss);
-    }
+    });
     fs::remove_all(before);
     fs::remove_all(crashed);
     fs::remove(crashed + ".probe");
@@ -157,46 +184,23 @@ std::string check_game_state(const std::string& folder, const FileState& state) 
     return {};
 }
 
-// A game played to its second message with a save in slot 0 and a quick save made at the
-// first: each write below replaces files that are there.
-class PlayedGame : public EngineRun {
-  public:
-    explicit PlayedGame(const std::string& dir) : EngineRun(dir, "durable"), dir_(dir) {
-        engine().new_game();
-        go_to_message(1);
-        EXPECT_TRUE(engine().save_game(engine().save_path("SAVE0dat"), 1));
-        engine().quick_save();
-        EXPECT_TRUE(fs::exists(dir + "/" + persist::kQuickSaveFileName));
-        go_to_message(2);
-    }
-    static std::string make(const std::string& name) {
-        story::GameOptions o;
-        o.message_speed = 0;
-        return story::make_game(name, story::kTwoLinesScene, o);
-    }
-
-  private:
-    void go_to_message(size_t n) {
-        for (int guard = 0; guard < 2000; ++guard) {
-            const bool waiting = engine().mode_id == 17;
-            if (waiting && engine().message_log.size() == n) return;
-            if (waiting)
-                click(300, 200);
-            else
-                tick();
-        }
-        FAIL() << "message " << n << " never waited for a click";
-    }
-    std::string dir_;
-};
-
 struct GameWrite {
     const char* name;
     std::function<void(Engine&)> write;
 };
 
+void save_slot_0(Engine& e) {
+    EXPECT_TRUE(e.save_game(e.save_path("SAVE0dat"), 1));
+}
+
 const GameWrite kGameWrites[] = {
-    {"a save into slot 0", [](Engine& e) { EXPECT_TRUE(e.save_game(e.save_path("SAVE0dat"), 1)); }},
+    {"a save into slot 0", save_slot_0},
+    {"a save into slot 0 replaced by another before it lands",
+     [](Engine& e) {
+         save_slot_0(e);
+         e.flags.normal_flags()[0] ^= 1;
+         save_slot_0(e);
+     }},
     {"a quick save", [](Engine& e) { e.quick_save(); }},
     {"sys_.dat", [](Engine& e) { e.save_system_data(); }},
     {"LantrnVo.ini",
@@ -208,16 +212,28 @@ const GameWrite kGameWrites[] = {
     {"a screenshot", [](Engine& e) { e.take_screenshot(); }},
 };
 
+// The game's writes as the program makes them (every step before the write returns, or the
+// flushes and the rename on the ticks after it), finished.
+void write_and_settle(Engine& e, const GameWrite& w) {
+    w.write(e);
+    settle_writes(e);
+}
+
+constexpr bool kDeferring[] = {false, true};
+
 TEST(DurableWrites, GameWritesSurviveEveryCrashState) {
     const std::string dir = PlayedGame::make("durable");
     PlayedGame game(dir);
-    for (const GameWrite& w : kGameWrites) {
-        SCOPED_TRACE(w.name);
-        const Replay r = replay_crashes(
-            dir, [&] { w.write(game.engine()); }, true, check_game_state);
-        EXPECT_GT(r.states, 2u) << "the write was not recorded";
-        EXPECT_EQ(r.checked, r.states);
-        EXPECT_TRUE(r.losses.empty()) << r.losses.front();
+    for (const bool deferred : kDeferring) {
+        Deferring deferring(deferred);
+        for (const GameWrite& w : kGameWrites) {
+            SCOPED_TRACE(std::string(w.name) + (deferred ? ", finished on later ticks" : ""));
+            const Replay r = replay_crashes(
+                dir, [&] { write_and_settle(game.engine(), w); }, true, check_game_state);
+            EXPECT_GT(r.states, 2u) << "the write was not recorded";
+            EXPECT_EQ(r.checked, r.states);
+            EXPECT_TRUE(r.losses.empty()) << r.losses.front();
+        }
     }
 }
 
@@ -271,24 +287,36 @@ TEST(DurableWrites, AnUpdateSurvivesEveryCrashState) {
         true,
         [&](const std::string& folder, const FileState& state) {
             return check_update_state(installation, folder, state);
-        });
+        },
+        true);
     EXPECT_GT(r.states, 2u) << "the update was not recorded";
     EXPECT_EQ(r.checked, r.states);
     EXPECT_TRUE(r.losses.empty()) << r.losses.front();
 }
 
 // The game's writes with the syncs taken out: the replay finds a state that loses a file.
-// (The update's staged files have the same write without syncs; their states multiply
-// past what a unit test should enumerate.)
 TEST(DurableWrites, WithoutSyncsTheCheckerFindsLosses) {
     const std::string dir = PlayedGame::make("unsynced");
     PlayedGame game(dir);
-    for (const GameWrite& w : kGameWrites) {
-        SCOPED_TRACE(w.name);
-        const Replay r = replay_crashes(
-            dir, [&] { w.write(game.engine()); }, false, nullptr);
-        EXPECT_FALSE(r.losses.empty()) << r.states << " states, none lost a file";
+    for (const bool deferred : kDeferring) {
+        Deferring deferring(deferred);
+        for (const GameWrite& w : kGameWrites) {
+            SCOPED_TRACE(std::string(w.name) + (deferred ? ", finished on later ticks" : ""));
+            const Replay r = replay_crashes(
+                dir, [&] { write_and_settle(game.engine(), w); }, false, nullptr);
+            EXPECT_FALSE(r.losses.empty()) << r.states << " states, none lost a file";
+        }
     }
+}
+
+// The update with the syncs taken out: every staged file and every rename stays unsynced to
+// the end, so its states multiply (tens of thousands); each is checked byte for byte.
+TEST(DurableWrites, WithoutSyncsTheCheckerFindsLossesInAnUpdate) {
+    Installation installation;
+    const Replay r = replay_crashes(
+        installation.install, [&] { EXPECT_EQ(installation.update(installation.install), 0); },
+        false, nullptr);
+    EXPECT_FALSE(r.losses.empty()) << r.states << " states, none lost a file";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using platform::vk::Space;
 void Engine::tick() {
     ++ticks;
     end_title_notice();
+    sound.poll();
     // 1. Input: events were fed between ticks; take this tick's snapshot.
     const int cursor_change = keys.update();
     if (cursor_change > 0) platform.show_cursor(true);

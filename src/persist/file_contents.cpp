@@ -66,7 +66,11 @@ std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path, 
     return bytes;
 }
 
-bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) {
+namespace {
+
+// A new file at `path` holding `bytes`, forced to the device when `sync`; removed again on
+// failure.
+bool write_new_file(const std::string& path, std::span<const uint8_t> bytes, bool sync) {
     remove_file(path);
     FileHandle file;
     if (!file.open_write(path)) return false;
@@ -77,10 +81,16 @@ bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) 
         ok = file.write(bytes.data() + done, part) == part;
         done += part;
     }
-    ok = ok && file.flush();
+    if (sync) ok = ok && file.flush();
     ok = file.close() && ok;
     if (!ok) remove_file(path);
     return ok;
+}
+
+}  // namespace
+
+bool write_synced_file(const std::string& path, std::span<const uint8_t> bytes) {
+    return write_new_file(path, bytes, true);
 }
 
 bool rename_durably(const std::string& from, const std::string& to) {
@@ -98,6 +108,15 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
     // The new bytes are in place; false still tells the writer that a power cut could take
     // them back.
     return sync_folder_of(target);
+}
+
+bool replace_file_contents_unsynced(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string target = resolve_path_ignoring_case(path);
+    const std::string temp = temporary_name(target);
+    if (!write_new_file(temp, bytes, false)) return false;
+    if (rename_file(temp, target)) return true;
+    remove_file(temp);
+    return false;
 }
 
 int remove_abandoned_temporaries(const std::string& folder,

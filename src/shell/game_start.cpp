@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "audio/default_soundfont.h"
 #include "persist/user_folders.h"
 #include "shell/game_folder.h"
 
@@ -61,7 +62,9 @@ GameStartChoice choose_game_start(const ProgramOptions& options,
         return choice;
     }
     choice.notice = saves.notice;
-    choice.start = GameStart{game_dir, *saves.folder, options.soundfont, options.new_game};
+    const std::string soundfont =
+        options.soundfont.empty() ? audio::default_soundfont() : options.soundfont;
+    choice.start = GameStart{game_dir, *saves.folder, soundfont, options.new_game};
     return choice;
 }
 

@@ -154,6 +154,7 @@ class SoundSystem {
     bool music_playing() const;
     // Starts the piece that waits for the SoundFont once it is loaded.
     void poll();
+    bool music_waiting() const { return !waiting_music_.empty(); }
     SoundFontBank& soundfont_bank() { return bank_; }
 
     // --- mixer lines (the settings dialog's speaker, WAVE and MIDI controls) ---

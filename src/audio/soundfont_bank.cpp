@@ -11,10 +11,13 @@
 #include "audio/soundfont_cut_cache.h"
 #include "persist/file_contents.h"
 #include "persist/path_case.h"
+#include "platform/thread_priority.h"
 
 namespace lv::audio {
 
 namespace {
+
+constexpr int kNiceSteps = 10;
 
 // The programs every MIDI file in `folder` can select; nothing when one cannot be read.
 std::optional<std::set<int>> programs_in_folder(const std::filesystem::path& folder) {
@@ -152,6 +155,9 @@ void SoundFontBank::hold(bool on) {
 }
 
 void SoundFontBank::run() {
+    // Reading the samples the first programs select takes a large bank a few hundred
+    // milliseconds: the frames and the audio device's thread go first.
+    platform::lower_this_thread_priority(kNiceSteps);
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !held_ || stopping_; });

@@ -19,7 +19,9 @@
 # bank (TimGM6mb), side by side, each started twice in a cache folder of its own (the first
 # start cuts the bank and keeps the cut, the second reads the kept cut): the time to the
 # first frame, and the time from the tick that first asks for music (the title's) to the
-# tick after which it plays (first_music_ms, at the granularity of a tick). Debian's
+# tick after which it plays (first_music_ms, at the granularity of a tick); and, started
+# with --new-game, whose story asks for music on its first tick, before any bank could
+# be loaded, the same wait ("at once"). Debian's
 # fluid-soundfont-gm (148 MB, not a dependency of the package) is such a bank:
 #   sudo apt-get install fluid-soundfont-gm
 #   scripts/measure-runtime.sh --soundfont /usr/share/sounds/sf2/FluidR3_GM.sf2
@@ -63,7 +65,7 @@ dialog_idle() {
 # The first frame and the first music's start of a normal start with SoundFont $1, whose
 # cut is kept in folder $2: {"first_frame_ms":…,"first_music_ms":…}.
 bank_start() {
-  XDG_CACHE_HOME=$2 run --soundfont "$1" --measure-ticks "$title_ticks" |
+  XDG_CACHE_HOME=$2 run --soundfont "$1" "${@:3}" |
     python3 -c 'import json, sys
 f = json.loads(sys.stdin.read())
 print(json.dumps({k: f[k] for k in ("first_frame_ms", "first_music_ms")}))'
@@ -75,14 +77,17 @@ if [ -n "$soundfont" ]; then
   title_ticks=${LV_TITLE_TICKS:-450}
   caches=$(mktemp -d)
   trap 'rm -rf "$caches"' EXIT
-  for r in $(seq "$runs"); do
-    rm -rf "${caches:?}"/*
-    mkdir -p "$caches/reference" "$caches/large"
-    for start in first second; do
-      printf '%-6s start, %s: ' "$start" "$reference"
-      bank_start "$reference" "$caches/reference"
-      printf '%-6s start, %s: ' "$start" "$soundfont"
-      bank_start "$soundfont" "$caches/large"
+  for _ in $(seq "$runs"); do
+    for way in title at-once; do
+      opts=(--measure-ticks "$title_ticks")
+      [ "$way" = title ] || opts=(--new-game --measure-ticks 60)
+      rm -rf "${caches:?}"/*
+      for start in first second; do
+        for bank in "$reference" "$soundfont"; do
+          printf '%-6s start, %-8s %s: ' "$start" "$way," "$bank"
+          bank_start "$bank" "$caches/$(basename "$bank")" "${opts[@]}"
+        done
+      done
     done
   done
   exit 0

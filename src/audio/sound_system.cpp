@@ -257,7 +257,7 @@ void SoundSystem::close_music() {
 }
 
 bool SoundSystem::music_playing() const {
-    if (!waiting_music_.empty()) return true;
+    if (!waiting_music_.empty()) return !no_bgm_;
     if (direct_music_) return player_.is_playing();
     return sequencer_.playing() || sequencer_.timer_running();
 }

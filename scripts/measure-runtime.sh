@@ -64,8 +64,10 @@ dialog_idle() {
 }
 # The first frame and the first music's start of a normal start with SoundFont $1, whose
 # cut is kept in folder $2: {"first_frame_ms":…,"first_music_ms":…}.
+# Its own runtime folder: a copy of the game that another user of the machine runs would
+# otherwise take this start for a second one.
 bank_start() {
-  XDG_CACHE_HOME=$2 run --soundfont "$1" "${@:3}" |
+  XDG_CACHE_HOME=$2 XDG_RUNTIME_DIR=$caches run --soundfont "$1" "${@:3}" |
     python3 -c 'import json, sys
 f = json.loads(sys.stdin.read())
 print(json.dumps({k: f[k] for k in ("first_frame_ms", "first_music_ms")}))'

@@ -127,6 +127,8 @@ FluidSynthesizer::FluidSynthesizer() {
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    // A SoundFont it cannot load is told once by the caller, not by each of its loaders.
+    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
     settings_ = new_fluid_settings();
     if (!settings_) return;
     fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
@@ -158,10 +160,8 @@ bool FluidSynthesizer::looks_like_soundfont(const std::string& path) {
     return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
-bool FluidSynthesizer::load_soundfont(const std::string& path, const std::set<int>* programs) {
+bool FluidSynthesizer::begin_load() {
     if (!settings_) return false;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (!synth_) {
         fluid_synth_t* made = new_fluid_synth(settings_);
         if (!made) return false;
@@ -177,27 +177,37 @@ bool FluidSynthesizer::load_soundfont(const std::string& path, const std::set<in
     if (soundfont_id_ >= 0) fluid_synth_sfunload(synth_, soundfont_id_, 1);
     soundfont_id_ = -1;
     presets_loaded_ = 0;
-    const std::string old_subset = std::exchange(subset_name_, {});
+    unregister_subset(std::exchange(subset_name_, {}));
+    return true;
+}
+
+bool FluidSynthesizer::load_soundfont_cut(SoundFontSubset cut) {
+    if (!begin_load()) return false;
+    const size_t kept = cut.presets_kept;
+    subset_name_ = register_subset(std::make_shared<const SoundFontSubset>(std::move(cut)));
+    soundfont_id_ = fluid_synth_sfload(synth_, subset_name_.c_str(), 1);
+    if (soundfont_id_ == FLUID_FAILED) {
+        soundfont_id_ = -1;
+        unregister_subset(std::exchange(subset_name_, {}));
+        return false;
+    }
+    presets_loaded_ = kept;
+    return true;
+}
+
+bool FluidSynthesizer::load_soundfont(const std::string& path, const std::set<int>* programs) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (programs) {
-        auto subset = std::make_shared<SoundFontSubset>();
+        SoundFontSubset subset;
         std::string error;
-        if (make_soundfont_subset(path, *programs, *subset, error)) {
-            const size_t kept = subset->presets_kept;
-            subset_name_ = register_subset(std::move(subset));
-            soundfont_id_ = fluid_synth_sfload(synth_, subset_name_.c_str(), 1);
-            if (soundfont_id_ == FLUID_FAILED) {
-                soundfont_id_ = -1;
-                unregister_subset(std::exchange(subset_name_, {}));
-            } else {
-                presets_loaded_ = kept;
-            }
-        }
+        if (make_soundfont_subset(path, *programs, subset, error) &&
+            load_soundfont_cut(std::move(subset)))
+            return true;
     }
-    unregister_subset(old_subset);
-    if (soundfont_id_ < 0) {
-        soundfont_id_ = fluid_synth_sfload(synth_, path.c_str(), 1);
-        if (soundfont_id_ == FLUID_FAILED) soundfont_id_ = -1;
-    }
+    if (!begin_load()) return false;
+    soundfont_id_ = fluid_synth_sfload(synth_, path.c_str(), 1);
+    if (soundfont_id_ == FLUID_FAILED) soundfont_id_ = -1;
     return soundfont_id_ >= 0;
 }
 

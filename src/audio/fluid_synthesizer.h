@@ -2,6 +2,7 @@
 // The General MIDI synthesizer: FluidSynth without an audio driver of its own. It takes
 // MIDI messages (from any thread) and its samples are pulled by the mixer as a music
 // source, 44100 Hz stereo.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "audio/midi_out_device.h"
+#include "audio/soundfont_subset.h"
 #include "platform/platform.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -31,6 +33,10 @@ class FluidSynthesizer : public MidiOutDevice, public platform::AudioSource {
     // programs the music selects, only the presets they can reach are loaded (the sound
     // is the same; see soundfont_subset.h), or the whole font when that cannot be made.
     bool load_soundfont(const std::string& path, const std::set<int>* programs = nullptr);
+    // Loads a cut made before (kept on disk, see soundfont_cut_cache.h); false when the
+    // synthesizer refuses it, leaving no SoundFont loaded.
+    bool load_soundfont_cut(SoundFontSubset cut);
+
     // Presets loaded by the last load_soundfont (0 when unknown).
     size_t presets_loaded() const { return presets_loaded_; }
     bool ready() const { return soundfont_id_ >= 0; }
@@ -48,8 +54,13 @@ class FluidSynthesizer : public MidiOutDevice, public platform::AudioSource {
     std::mutex& render_lock() { return render_mutex_; }
 
   private:
+    // Makes the synthesizer on the first load and unloads the SoundFont loaded before.
+    bool begin_load();
+
     fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    // Set by the first load, which may run on the bank's loading thread while the engine's
+    // thread sends a reset.
+    std::atomic<fluid_synth_t*> synth_{nullptr};
     int soundfont_id_ = -1;
     size_t presets_loaded_ = 0;
     std::string subset_name_;  // the name the subset is registered under while loaded

@@ -1,15 +1,11 @@
 #include "audio/sound_system.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <optional>
-#include <set>
-#include <vector>
+#include <utility>
 
 #include "audio/music_file_table.h"
-#include "audio/soundfont_subset.h"
-#include "persist/file_contents.h"
-#include "persist/path_case.h"
 
 namespace lv::audio {
 
@@ -83,7 +79,7 @@ void SoundSystem::connect_music() {
 }
 
 bool SoundSystem::check_midi_output() {
-    // Only the SoundFont's header is read here; its loading waits for the first music so
+    // Only the SoundFont's header is read here; it is loaded by the bank's own thread so
     // that it does not delay the first frame.
     if (!soundfont_found_ && FluidSynthesizer::looks_like_soundfont(options_.soundfont)) {
         soundfont_found_ = true;
@@ -91,40 +87,31 @@ bool SoundSystem::check_midi_output() {
     }
     bool ok = port_.open(MidiOutPort::kMidiMapper);
     port_.close();
+    if (soundfont_found_ && !bank_.started()) {
+        const auto folder = std::filesystem::path(resolve(music_file_path(0))).parent_path();
+        bank_.start({options_.soundfont, folder.string(), options_.cache_folder});
+    }
     if (!ok) direct_music_ = false;
     midi_output_ = ok;
     return ok;
 }
 
-namespace {
-
-// The programs every MIDI file in `folder` can select; nothing when one cannot be read.
-std::optional<std::set<int>> programs_in_folder(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    constexpr size_t kMaxFile = 16u << 20;
-    std::error_code ec;
-    std::vector<std::vector<uint8_t>> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        if (!persist::same_name_ignoring_case(entry.path().extension().string(), ".mid") ||
-            !entry.is_regular_file(ec))
-            continue;
-        auto bytes = persist::read_file_contents(entry.path().string(), kMaxFile + 1);
-        if (!bytes || bytes->size() > kMaxFile) return std::nullopt;
-        files.push_back(std::move(*bytes));
-    }
-    std::set<int> programs;
-    if (ec || files.empty() || !midi_programs_used(files, programs)) return std::nullopt;
-    return programs;
+bool SoundSystem::synthesizer_settled() {
+    if (synth_tried_ || !soundfont_found_) return true;
+    // On a virtual clock the piece waits here, so that it starts at the same sample in
+    // every run.
+    if (!options_.lockstep && SoundFontBank::in_background() && !bank_.done()) return false;
+    synth_tried_ = true;
+    if (bank_.wait())
+        connect_music();
+    else
+        std::fprintf(stderr, "LantrnVo: %s; the music stays silent\n", bank_.error().c_str());
+    if (player_wanted_) player_.init();
+    return true;
 }
 
-}  // namespace
-
-void SoundSystem::ensure_synthesizer(const std::string& music_file) {
-    if (synth_tried_ || !soundfont_found_) return;
-    synth_tried_ = true;
-    const auto programs = programs_in_folder(std::filesystem::path(music_file).parent_path());
-    if (synth_.load_soundfont(options_.soundfont, programs ? &*programs : nullptr)) connect_music();
-    if (player_wanted_) player_.init();
+void SoundSystem::poll() {
+    if (!waiting_music_.empty() && bank_.done()) play_music_file(std::exchange(waiting_music_, {}));
 }
 
 bool SoundSystem::init_music_player() {
@@ -226,7 +213,12 @@ bool SoundSystem::play_music(int index) {
 
 bool SoundSystem::play_music_file(const std::string& path) {
     const std::string file = resolve(path);
-    ensure_synthesizer(file);
+    waiting_music_.clear();
+    if (!synthesizer_settled()) {
+        // Started from its beginning by poll() once the bank is loaded.
+        waiting_music_ = path;
+        return !no_bgm_;
+    }
     if (direct_music_) {
         player_.stop();
         player_.load(file);
@@ -248,6 +240,7 @@ bool SoundSystem::resume_music() {
 
 void SoundSystem::stop_music() {
     music_index_ = -1;
+    waiting_music_.clear();
     if (direct_music_)
         player_.stop();
     else
@@ -264,6 +257,7 @@ void SoundSystem::close_music() {
 }
 
 bool SoundSystem::music_playing() const {
+    if (!waiting_music_.empty()) return !no_bgm_;
     if (direct_music_) return player_.is_playing();
     return sequencer_.playing() || sequencer_.timer_running();
 }

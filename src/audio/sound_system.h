@@ -11,7 +11,8 @@
 //   set_se_volume from the settings; check_midi_output() (false: the DirectMusic
 //   setting goes off); init_music_player() when that setting is on; ...
 //   open_voice_archive(kMainVoiceArchive); open_se_archive(kSeArchive); start_silence().
-// Per tick: nothing. Shutdown: stop_all(); stop_silence(); restore_mixer_volumes();
+// Per tick: poll() (starts a piece that waited for the SoundFont). Shutdown: stop_all();
+// stop_silence(); restore_mixer_volumes();
 //   close_music(); then destruction releases the rest in order.
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "audio/sample_buffer.h"
 #include "audio/sound_device.h"
 #include "audio/sound_stream.h"
+#include "audio/soundfont_bank.h"
 
 namespace lv::audio {
 
@@ -39,7 +41,8 @@ struct SoundOptions {
     std::string soundfont = FluidSynthesizer::kDefaultSoundFont;
     ChannelStrategy strategy = ChannelStrategy::Events;
     ExtraVoiceTable extra_voices;
-    bool lockstep = false;  // for a virtual clock: see Mixer (always on without threads)
+    bool lockstep = false;     // for a virtual clock: see Mixer (always on without threads)
+    std::string cache_folder;  // where files that can be made again are kept; "": nowhere
 };
 
 // Line values on the 0...65535 scale.
@@ -131,6 +134,8 @@ class SoundSystem {
     SoundStream& se_channel() { return se_; }
 
     // --- music ---
+    // A piece asked for while the SoundFont still loads waits for it and then starts from
+    // its beginning (on a virtual clock the call itself waits).
     bool play_music(int index);
     bool play_music_file(const std::string& path);
     bool resume_music();
@@ -147,6 +152,10 @@ class SoundSystem {
     bool no_bgm() const { return no_bgm_; }
     int music_index() const { return music_index_; }
     bool music_playing() const;
+    // Starts the piece that waits for the SoundFont once it is loaded.
+    void poll();
+    bool music_waiting() const { return !waiting_music_.empty(); }
+    SoundFontBank& soundfont_bank() { return bank_; }
 
     // --- mixer lines (the settings dialog's speaker, WAVE and MIDI controls) ---
     MixerVolumes& volumes() { return volumes_; }
@@ -162,10 +171,9 @@ class SoundSystem {
     MidiSequencer& sequencer() { return sequencer_; }
 
   private:
-    // Loads the SoundFont the first time music is asked for.
-    // Loads the SoundFont on the first music, with the presets the pieces beside
-    // `music_file` can select.
-    void ensure_synthesizer(const std::string& music_file);
+    // On the first music: whether the bank's load has ended, and then connects the
+    // synthesizer; false while it still loads.
+    bool synthesizer_settled();
     std::string resolve(const std::string& path) const;
     bool open_voice_row(std::size_t row, std::string_view name);
     bool reopen_main_voice_archive();
@@ -183,6 +191,8 @@ class SoundSystem {
     int extra_row_ = 0;  // 0: the main voice archive; else row index + 1
     SampleBuffer silence_;
     FluidSynthesizer synth_;
+    SoundFontBank bank_{synth_};    // after synth_: its thread is joined first
+    std::string waiting_music_;     // the piece asked for while the bank loads
     bool soundfont_found_ = false;  // the SoundFont file looked right at start-up
     bool synth_tried_ = false;      // its loading was attempted (on the first music)
     bool player_wanted_ = false;    // the file player is to start once it is loaded

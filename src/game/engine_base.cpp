@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "persist/user_folders.h"
+
 namespace lv {
 
 namespace {
@@ -9,6 +11,10 @@ audio::SoundOptions sound_options(const EngineOptions& o) {
     audio::SoundOptions so;
     if (!o.soundfont.empty()) so.soundfont = o.soundfont;
     so.lockstep = o.headless;
+    // A headless run leaves nothing behind in the user's folders.
+    if (!o.headless)
+        if (const auto cache = persist::user_cache_home())
+            so.cache_folder = *cache + "/" + persist::kUserFolderName;
     return so;
 }
 }  // namespace

@@ -18,6 +18,7 @@ void Engine::tick() {
     ++ticks;
     end_title_notice();
     settle_file_writes();
+    sound.poll();
     // 1. Input: events were fed between ticks; take this tick's snapshot.
     const int cursor_change = keys.update();
     if (cursor_change > 0) platform.show_cursor(true);

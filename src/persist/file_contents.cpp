@@ -122,6 +122,16 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
     return sync_folder_of(target);
 }
 
+bool replace_file_contents_unsynced(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string target = resolve_path_ignoring_case(path);
+    const std::string temp = temporary_name(target);
+    FileHandle file;
+    if (!write_new_file(temp, bytes, file)) return false;
+    if (file.close() && rename_file(temp, target)) return true;
+    remove_file(temp);
+    return false;
+}
+
 int remove_abandoned_temporaries(const std::string& folder,
                                  const std::function<bool(std::string_view)>& is_target) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);

@@ -26,6 +26,12 @@ std::optional<std::vector<uint8_t>> read_file_contents(const std::string& path,
 // Returns false when the file could not be replaced or its new entry not made durable.
 bool replace_file_contents(const std::string& path, std::span<const uint8_t> bytes);
 
+// As replace_file_contents but nothing is forced to the device: for files that can be
+// made again (caches), where two flushes would only cost time. Readers still see the old
+// file or the new one whole (the rename); after a power cut the file may be missing or
+// short, which such a reader must refuse anyway.
+bool replace_file_contents_unsynced(const std::string& path, std::span<const uint8_t> bytes);
+
 // The two halves of replace_file_contents, for a writer that names its own temporary files
 // or replaces several files together (the updater). write_synced_file makes `path` a new
 // file holding `bytes`, forced to the device (removed again on failure); rename_durably

@@ -23,4 +23,8 @@ std::optional<std::string> user_config_home() {
     return base_folder("XDG_CONFIG_HOME", ".config");
 }
 
+std::optional<std::string> user_cache_home() {
+    return base_folder("XDG_CACHE_HOME", ".cache");
+}
+
 }  // namespace lv::persist

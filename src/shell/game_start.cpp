@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "audio/default_soundfont.h"
 #include "persist/user_folders.h"
 #include "shell/game_folder.h"
 
@@ -61,7 +62,13 @@ GameStartChoice choose_game_start(const ProgramOptions& options,
         return choice;
     }
     choice.notice = saves.notice;
-    choice.start = GameStart{game_dir, *saves.folder, options.soundfont, options.new_game};
+    // A headless run keeps the package's bank, so its sound is the same on every machine
+    // whichever bank the system's General MIDI default names.
+    std::string soundfont = options.soundfont;
+    if (soundfont.empty())
+        soundfont = options.headless ? audio::FluidSynthesizer::kDefaultSoundFont
+                                     : audio::default_soundfont();
+    choice.start = GameStart{game_dir, *saves.folder, soundfont, options.new_game};
     return choice;
 }
 

@@ -1,6 +1,10 @@
 #include "shell/program_options.h"
 
 #include <charconv>
+#include <filesystem>
+
+#include "audio/default_soundfont.h"
+#include "audio/fluid_synthesizer.h"
 
 namespace lv::shell {
 
@@ -134,6 +138,15 @@ class Parser {
     int i_ = 1;
 };
 
+// The default SoundFont on this machine, and the file the alternative's link leads to.
+std::string default_soundfont_here() {
+    const std::string path = audio::default_soundfont();
+    std::error_code ec;
+    const auto target = std::filesystem::canonical(path, ec);
+    if (ec || target == path) return path;
+    return path + ",\n                          which is " + target.string();
+}
+
 }  // namespace
 
 ParsedOptions parse_options(int argc, const char* const* argv) {
@@ -141,14 +154,25 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
 }
 
 std::string help_text() {
-    return "Usage: LantrnVo [OPTION]... [GAME_DIR]\n"
+    return std::string("Usage: LantrnVo [OPTION]... [GAME_DIR]\n") +
            "  or:  LantrnVo --headless --ticks N [OPTION]... [GAME_DIR]\n"
            "Plays the game in GAME_DIR. Without it: the program's own folder when it holds a\n"
            "game, else the game played last, else the installed sample game.\n"
            "\n"
            "      --scale N           window scale factor (default: the largest that fits)\n"
            "      --new-game          start the story at once, without the title screen\n"
-           "      --soundfont FILE    General MIDI SoundFont for the music\n"
+           "      --soundfont FILE    General MIDI SoundFont for the music (default:\n"
+           "                          " +
+           std::string(audio::kDebianDefaultSoundFont) +
+           "\n"
+           "                          when it exists, else\n"
+           "                          " +
+           std::string(audio::FluidSynthesizer::kDefaultSoundFont) +
+           ";\n"
+           "                          here: " +
+           default_soundfont_here() +
+           ";\n"
+           "                          --headless plays the second unless given one)\n"
            "      --save-dir DIR      keep saves and sys_.dat in DIR (default: the game\n"
            "                          folder, or a folder under ~/.local/share/lantrnvo when\n"
            "                          the game folder cannot be written)\n"

@@ -52,7 +52,13 @@ void TickMeasurement::start_period() {
 }
 
 bool TickMeasurement::after_tick(Engine& engine) {
-    if (first_frame_us_ == 0) first_frame_us_ = platform_.now_us();
+    const uint64_t now = platform_.now_us();
+    if (first_frame_us_ == 0) first_frame_us_ = now;
+    const audio::SoundSystem& sound = engine.sound;
+    if (music_asked_us_ == 0 && sound.music_index() >= 0) music_asked_us_ = now;
+    if (music_asked_us_ != 0 && music_started_us_ == 0 && !sound.music_waiting() &&
+        sound.music_playing())
+        music_started_us_ = now;
     if (engine.ticks == settle_ticks_) start_period();
     if (engine.ticks < total_ticks_) return true;
     measured_ = true;
@@ -72,6 +78,13 @@ int TickMeasurement::report(const Engine& engine) const {
         return 1;
     }
     const double first_frame_ms = (static_cast<double>(first_frame_us_) - started_us_) / 1000.0;
+    // null when no music was asked for or it did not start during the run.
+    std::string first_music_ms = "null";
+    if (music_started_us_ != 0) {
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.1f", (music_started_us_ - music_asked_us_) / 1000.0);
+        first_music_ms = ms;
+    }
     std::string threads;
     for (const auto& [name, seconds] : by_thread_) {
         char share[32];
@@ -85,12 +98,13 @@ int TickMeasurement::report(const Engine& engine) const {
     std::printf(
         "{\"ticks\":%llu,\"mean_tick_ms\":%.4f,\"cpu_percent\":%.2f,"
         "\"cpu_percent_by_thread\":{%s},"
-        "\"first_frame_ms\":%.1f,\"rss_kib\":%ld,\"heap_kib\":%ld,"
+        "\"first_frame_ms\":%.1f,\"first_music_ms\":%s,\"rss_kib\":%ld,\"heap_kib\":%ld,"
         "\"anonymous_kib\":%ld,\"fonts_kib\":%ld,\"shared_image_kib\":%ld,"
         "\"code_kib\":%ld,\"other_files_kib\":%ld}\n",
         static_cast<unsigned long long>(measure_ticks_), wall_ * 1000.0 / measure_ticks_,
-        100.0 * cpu_ / wall_, threads.c_str(), first_frame_ms, rss_, m.heap_kib, m.anonymous_kib,
-        m.fonts_kib, m.shared_image_kib, m.code_kib, m.other_files_kib);
+        100.0 * cpu_ / wall_, threads.c_str(), first_frame_ms, first_music_ms.c_str(), rss_,
+        m.heap_kib, m.anonymous_kib, m.fonts_kib, m.shared_image_kib, m.code_kib,
+        m.other_files_kib);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window's measurement (--measure-ticks): the mean tick period, processor time by
-// thread, the time to the first frame and the resident memory, printed as one JSON line.
+// thread, the time to the first frame, from the first music asked for to its start, and the
+// resident memory, printed as one JSON line.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -41,6 +42,10 @@ class TickMeasurement : public TickObserver {
     const uint64_t settle_ticks_;
     const uint64_t total_ticks_;
     uint64_t first_frame_us_ = 0;
+    // The end of the tick that first asked for music (the title's, without --new-game),
+    // and of the first tick after which it played; 0 until then.
+    uint64_t music_asked_us_ = 0;
+    uint64_t music_started_us_ = 0;
     // The period's start.
     uint64_t t0_ = 0;
     double cpu0_ = 0;

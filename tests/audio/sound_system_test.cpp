@@ -207,6 +207,44 @@ TEST(SoundSystem, MusicThroughTheSequencerAndThroughTheFilePlayer) {
     }
 }
 
+// The SoundFont loads on its own thread; a piece asked for before it is loaded waits for
+// it and then starts from its beginning on the next poll, unless it was stopped meanwhile.
+TEST(SoundSystem, APieceAskedForWhileTheSoundFontLoadsStartsOnceItIsLoaded) {
+    for (bool stopped_meanwhile : {false, true}) {
+        SCOPED_TRACE(stopped_meanwhile ? "stopped meanwhile" : "left to wait");
+        Game game;
+        platform::SystemClock clock;
+        test::PulledOutput output;
+        auto options = game.options();
+        options.lockstep = false;
+        SoundSystem sound(clock, options);
+        sound.soundfont_bank().hold(true);
+        start(sound, &output);
+        ASSERT_TRUE(sound.has_midi_output());
+        EXPECT_TRUE(sound.play_music(7));
+        EXPECT_TRUE(sound.music_playing());
+        clock.sleep_us(100000);
+        sound.poll();
+        EXPECT_FALSE(sound.sequencer().playing());
+        EXPECT_FALSE(audible(output.pull(4410)));
+        if (stopped_meanwhile) sound.stop_music();
+
+        sound.soundfont_bank().hold(false);
+        ASSERT_TRUE(sound.soundfont_bank().wait());
+        EXPECT_FALSE(sound.sequencer().playing());  // not before the engine's next tick
+        sound.poll();
+        EXPECT_EQ(sound.music_playing(), !stopped_meanwhile);
+        if (stopped_meanwhile) {
+            EXPECT_FALSE(sound.sequencer().playing());
+            continue;
+        }
+        EXPECT_EQ(sound.music_index(), 7);
+        ASSERT_TRUE(test::wait_until([&] { return sound.sequencer().playing(); }));
+        clock.sleep_us(50000);
+        EXPECT_TRUE(audible(output.pull(8820)));
+    }
+}
+
 TEST(SoundSystem, MissingSoundFontTurnsTheFilePlayerOff) {
     Game game;
     test::ManualClock clock;
@@ -249,10 +287,13 @@ TEST(SoundSystem, DamagedSoundFontsLeaveTheGameSilentAndRunning) {
         SoundSystem sound(clock, options);
         EXPECT_EQ(FluidSynthesizer::looks_like_soundfont(options.soundfont), c.output_found);
         sound.create_device(&output);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(sound.check_midi_output(), c.output_found);
         sound.play_music(7);
         EXPECT_FALSE(audible(output.pull(4410)));
         sound.stop_all();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.output_found ? 1 : 0) << said;
     }
 }
 

@@ -52,25 +52,31 @@ bool FluidSynthesizer::looks_like_soundfont(const std::string& path) {
     return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
-bool FluidSynthesizer::load_soundfont(const std::string& path, const std::set<int>* programs) {
-    if (!web::music_available() || !regular_file(path)) return false;
+bool FluidSynthesizer::load_soundfont_cut(SoundFontSubset cut) {
+    if (!web::music_available() || !regular_file(cut.path)) return false;
     std::lock_guard guard(render_mutex_);
     soundfont_id_ = -1;
     presets_loaded_ = 0;
-    std::vector<uint8_t> bytes;
+    const std::vector<uint8_t> bytes = soundfont_bytes(cut.path, &cut);
+    if (bytes.empty() || !web::music_load_soundfont(bytes)) return false;
+    soundfont_id_ = 1;
+    presets_loaded_ = cut.presets_kept;
+    return true;
+}
+
+bool FluidSynthesizer::load_soundfont(const std::string& path, const std::set<int>* programs) {
+    if (!web::music_available() || !regular_file(path)) return false;
     if (programs) {
         SoundFontSubset subset;
         std::string error;
-        if (make_soundfont_subset(path, *programs, subset, error)) {
-            bytes = soundfont_bytes(path, &subset);
-            if (!bytes.empty() && web::music_load_soundfont(bytes)) {
-                soundfont_id_ = 1;
-                presets_loaded_ = subset.presets_kept;
-                return true;
-            }
-        }
+        if (make_soundfont_subset(path, *programs, subset, error) &&
+            load_soundfont_cut(std::move(subset)))
+            return true;
     }
-    bytes = soundfont_bytes(path, nullptr);
+    std::lock_guard guard(render_mutex_);
+    soundfont_id_ = -1;
+    presets_loaded_ = 0;
+    const std::vector<uint8_t> bytes = soundfont_bytes(path, nullptr);
     if (!bytes.empty() && web::music_load_soundfont(bytes)) soundfont_id_ = 1;
     return soundfont_id_ >= 0;
 }

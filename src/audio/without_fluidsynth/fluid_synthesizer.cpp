@@ -17,6 +17,10 @@ bool FluidSynthesizer::load_soundfont(const std::string&, const std::set<int>*) 
     return false;
 }
 
+bool FluidSynthesizer::load_soundfont_cut(SoundFontSubset) {
+    return false;
+}
+
 void FluidSynthesizer::short_message(uint32_t) {}
 void FluidSynthesizer::long_message(std::span<const uint8_t>) {}
 void FluidSynthesizer::reset() {}

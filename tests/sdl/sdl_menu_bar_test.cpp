@@ -147,11 +147,16 @@ TEST(SdlMenuBar, InFullScreenTheTopRowsAndTheBandAboveThePictureBringIt) {
     ASSERT_TRUE(p);
     run_ticks(*p, 3);
     ASSERT_TRUE(p->set_fullscreen(true));
-    run_ticks(*p, 10);
     std::vector<uint32_t> shown;
     int width = 0, height = 0;
-    if (!read_window_pixels(title, shown, width, height))
-        GTEST_SKIP() << "the window is drawn by a GPU and cannot be read back";
+    // The window manager takes its time on a busy machine: wait until the window has the
+    // screen's (taller than 4:3) shape, for up to three seconds.
+    for (int waited = 0; waited < 90; ++waited) {
+        run_ticks(*p, 1);
+        if (!read_window_pixels(title, shown, width, height))
+            GTEST_SKIP() << "the window is drawn by a GPU and cannot be read back";
+        if (waited >= 10 && height > width * 3 / 4 + 16) break;
+    }
     // A 4:3 picture on a taller screen leaves a band above it.
     const int band = (height - width * 3 / 4) / 2;
     ASSERT_GT(band, 8) << width << "x" << height;

@@ -78,8 +78,14 @@ let loaded;
 
 test("the sample's title shows as on the desktop", playSample);
 
+// The title's はじめから, once the title answers to the pointer.
+async function start() {
+  assert.ok(await d.lightUp(page, ...kStart), "はじめから does not light up");
+  assert.ok(await d.pick(page, ...kStart), "the story never began");
+}
+
 test("clicks advance the story to the first spoken line", async () => {
-  await d.click(page, ...kStart);
+  await start();
   await d.move(page, ...kPark);
   // The next picture after `before`: one that differs from it beside the click-wait
   // mark (which blinks by itself), taken once the text has come; null when none came.
@@ -125,8 +131,8 @@ test("a save to slot 3 outlasts a reload and loads to the same picture", async (
   await d.clickCanvas(page, ...kReturnToTitle);
   assert.strictEqual(await d.waitForPicture(page, golden("title.png"), 60000), null, "no title");
   await loadSlot3();
-  await d.sleep(3000);
-  loaded = await d.picture(page);
+  loaded = await d.settledPicture(page, kClickWaitMark);
+  assert.ok(loaded, "the loaded scene keeps changing");
   assert.ok(d.difference(loaded, golden("title.png")), "the load did nothing");
   await playSample();
   await loadSlot3();
@@ -136,7 +142,7 @@ test("a save to slot 3 outlasts a reload and loads to the same picture", async (
 
 test("clicks play on to the first choice and the free map as on the desktop", async () => {
   await playSample();
-  await d.click(page, ...kStart);
+  await start();
   // The pointer rests on the first item of whatever offers items, as the desktop's
   // playthrough picks it; a click elsewhere moves the text on.
   const goals = [
@@ -150,7 +156,7 @@ test("clicks play on to the first choice and the free map as on the desktop", as
     await d.move(page, ...kPark);
     await d.move(page, ...item);
     if ((await d.waitForPicture(page, picture, 300, false)) === null) {
-      await d.click(page, ...item);
+      assert.ok(await d.pick(page, ...item), `${goals[0][0]}: the item did not take the click`);
       goals.shift();
       continue;
     }

@@ -84,17 +84,18 @@ async function start() {
   assert.ok(await d.pick(page, ...kStart), "the story never began");
 }
 
+// The next picture after `before`: one that differs from it beside the click-wait mark
+// (which blinks by itself), taken once the text has come; null when none came.
+async function next(before) {
+  for (const until = Date.now() + 15000; Date.now() < until; await d.sleep(200))
+    if (d.difference(before, await d.picture(page), kClickWaitMark))
+      return (await d.sleep(2000), d.picture(page));
+  return null;
+}
+
 test("clicks advance the story to the first spoken line", async () => {
   await start();
   await d.move(page, ...kPark);
-  // The next picture after `before`: one that differs from it beside the click-wait
-  // mark (which blinks by itself), taken once the text has come; null when none came.
-  const next = async (before) => {
-    for (const until = Date.now() + 15000; Date.now() < until; await d.sleep(200))
-      if (d.difference(before, await d.picture(page), kClickWaitMark))
-        return (await d.sleep(2000), d.picture(page));
-    return null;
-  };
   let before = await next(golden("title.png"));
   assert.ok(before, "the story never began");
   // Each click shows something new, up to the first spoken line.
@@ -131,7 +132,8 @@ test("a save to slot 3 outlasts a reload and loads to the same picture", async (
   await d.clickCanvas(page, ...kReturnToTitle);
   assert.strictEqual(await d.waitForPicture(page, golden("title.png"), 60000), null, "no title");
   await loadSlot3();
-  loaded = await d.settledPicture(page, kClickWaitMark);
+  // Once the date card has gone: it shows for three seconds, two of them still.
+  loaded = await d.settledPicture(page, kClickWaitMark, 3000);
   assert.ok(loaded, "the loaded scene keeps changing");
   assert.ok(d.difference(loaded, golden("title.png")), "the load did nothing");
   await playSample();
@@ -165,6 +167,23 @@ test("clicks play on to the first choice and the free map as on the desktop", as
   }
   if (goals.length > 0) await d.waitForPicture(page, goals[0][1], 1000); // kept for a look
   assert.deepStrictEqual(goals.map((g) => g[0]), [], "never shown");
+});
+
+test("Return moves the story on; Escape asks, and leaving goes back to the start screen", async () => {
+  await playSample();
+  await start();
+  await d.move(page, ...kPark);
+  const first = await next(golden("title.png"));
+  assert.ok(first, "the story never began");
+  await page.keyboard.press("Enter");
+  assert.ok(await next(first), "Return changed nothing");
+  const story = await d.picture(page);
+  await page.keyboard.press("Escape");
+  // The question 終了しますか？ over the story; the game stays until it is answered.
+  assert.ok(await next(story), "Escape did not ask");
+  assert.match(await page.evaluate(() => location.search), /play=sample/, "left without asking");
+  await d.clickCanvas(page, ...kAskYes);
+  await page.waitForFunction(() => location.search === "" && !document.getElementById("start").hidden);
 });
 
 // ---- The start screen: the browser's games and saves ----

@@ -158,7 +158,10 @@ test("clicks play on to the first choice and the free map as on the desktop", as
     await d.move(page, ...kPark);
     await d.move(page, ...item);
     if ((await d.waitForPicture(page, picture, 300, false)) === null) {
-      assert.ok(await d.pick(page, ...item), `${goals[0][0]}: the item did not take the click`);
+      if (!(await d.pick(page, ...item))) {
+        await d.waitForPicture(page, golden("title.png"), 0); // the picture kept for a look
+        assert.fail(`${goals[0][0]}: the item did not take the click`);
+      }
       goals.shift();
       continue;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "persist/user_folders.h"
+#include "platform/program_end.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
 #include "shell/game_start.h"
@@ -44,6 +45,6 @@ int main(int argc, char** argv) {
     }
     if (!choice.notice.empty()) std::fprintf(stderr, "LantrnVo: %s\n", choice.notice.c_str());
     if (options.headless) return lv::shell::HeadlessRun(options.headless_run, *choice.start).run();
-    return lv::shell::run_windowed(options.windowed, *choice.start, config_home, started_us,
-                                   lv::platform::make_sdl_platform);
+    return lv::platform::end_program(lv::shell::run_windowed(
+        options.windowed, *choice.start, config_home, started_us, lv::platform::make_sdl_platform));
 }

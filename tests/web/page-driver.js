@@ -189,6 +189,32 @@ async function pick(page, x, y, ms = 15000) {
   return false;
 }
 
+// pick, with the click and a move of the pointer to (awayX, awayY) sent in one task of
+// the page: the program sees them all between two of its ticks, as from a quick hand.
+async function pickAndLeave(page, x, y, awayX, awayY, ms = 15000) {
+  const before = await picture(page);
+  const from = await at(page, x, y);
+  const to = await at(page, awayX, awayY);
+  await page.evaluate(
+    (from, to) => {
+      const canvas = document.getElementById("canvas");
+      const send = (type, p, target) =>
+        target.dispatchEvent(
+          new MouseEvent(type, { bubbles: true, clientX: p.x, clientY: p.y, button: 0, buttons: type === "mousedown" ? 1 : 0 })
+        );
+      send("mousedown", from, canvas);
+      send("mouseup", from, canvas);
+      send("mousemove", to, canvas);
+    },
+    from,
+    to
+  );
+  const row = [0, y - kItemReach, kWidth, y + kItemReach];
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(50))
+    if (difference(before, await picture(page), row)) return true;
+  return false;
+}
+
 // A point of the menu bar and the dialogs above the picture (canvas coordinates).
 async function clickCanvas(page, x, y) {
   const box = await canvasBox(page);
@@ -205,6 +231,7 @@ module.exports = {
   click,
   lightUp,
   pick,
+  pickAndLeave,
   settledPicture,
   move,
   clickCanvas,

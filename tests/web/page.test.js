@@ -94,8 +94,9 @@ async function next(before) {
 }
 
 test("clicks advance the story to the first spoken line", async () => {
-  await start();
-  await d.move(page, ...kPark);
+  // A click let go over はじめから and a move off it before the game's next tick.
+  assert.ok(await d.lightUp(page, ...kStart), "はじめから does not light up");
+  assert.ok(await d.pickAndLeave(page, ...kStart, ...kPark), "a quick click on はじめから went untaken");
   let before = await next(golden("title.png"));
   assert.ok(before, "the story never began");
   // Each click shows something new, up to the first spoken line.

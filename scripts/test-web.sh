@@ -42,7 +42,7 @@ done
 
 export LV_WEB_URL=http://127.0.0.1:$port/
 export LV_GOLDEN=$here/tests/data/playthrough
-export LV_WEB_GAME=$web/native/game
+export LV_WEB_GAME=${LV_WEB_NATIVE:-$web/native}/game
 export LV_WEB_ARTIFACTS=${LV_WEB_ARTIFACTS:-$web/test-artifacts}
 rm -rf "$LV_WEB_ARTIFACTS"
 cd "$tests"

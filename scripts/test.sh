@@ -14,3 +14,6 @@ ctest --output-on-failure -j"$(nproc)"
 bash "$here/scripts/kill-saves.sh" 20 "$here/build-asan"
 # Five minutes of virtual play in one run: no leak under LeakSanitizer.
 bash "$here/scripts/soak.sh" 5 "$here/build-asan"
+# The web build in headless Chromium (docs/web.md): its sample game comes from the tree
+# just built, so the desktop's tools are not compiled twice.
+LV_WEB_NATIVE=$here/build-asan bash "$here/scripts/test-web.sh"

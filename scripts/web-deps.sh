@@ -163,7 +163,12 @@ if ! built sdl2; then
   d=$(fetch libsdl2)
   # No threads: the page then runs without cross-origin isolation (no special server
   # headers); the runtime drives audio from SDL's callback and the tick.
-  cmake_lib sdl2 "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+  # Its configure checks answered once for this emscripten (cmake/web-sdl2-checks.cmake):
+  # run, they take most of the first build.
+  checks=()
+  emcc --version 2>/dev/null | head -n 1 | grep -q ' 3\.1\.6 ' &&
+    checks=(-C "$here/cmake/web-sdl2-checks.cmake")
+  cmake_lib sdl2 "$d" "${checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
   done_ sdl2
 fi
 

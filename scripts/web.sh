@@ -35,8 +35,9 @@ fi
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 
-# The sample game, made by the desktop build's generator (tools only, no tests).
-native=$web/native
+# The sample game, made by the desktop build's generator (tools only, no tests), or by an
+# existing desktop build tree that LV_WEB_NATIVE names (scripts/test.sh passes its own).
+native=${LV_WEB_NATIVE:-$web/native}
 if [ ! -f "$native/CMakeCache.txt" ]; then
   quietly native-configure cmake -S "$here" -B "$native" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_BUILD_TESTS=OFF -DLV_BUILD_BENCH=OFF "${launcher[@]}"
@@ -60,11 +61,13 @@ soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
 
 export NODE_PATH=/usr/share/nodejs
 runtime=$web/runtime
-if [ ! -f "$runtime/CMakeCache.txt" ]; then
+preload="$native/game@/game;$fonts@/fonts;$soundfont@$soundfont"
+# Configured again when the sample game comes from another tree.
+if ! grep -qxF "LV_WEB_PRELOAD:STRING=$preload" "$runtime/CMakeCache.txt" 2>/dev/null; then
   quietly runtime-configure cmake -S "$here" -B "$runtime" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/web-toolchain.cmake" -DLV_WEB_DEPS="$web/deps" \
     -DCMAKE_BUILD_TYPE=Release -DLV_BUILD_TESTS=OFF -DLV_BUILD_BENCH=OFF -DLV_BUILD_SAMPLE=OFF \
-    "-DLV_WEB_PRELOAD=$native/game@/game;$fonts@/fonts;$soundfont@$soundfont" "${launcher[@]}"
+    "-DLV_WEB_PRELOAD=$preload" "${launcher[@]}"
 fi
 quietly runtime-build cmake --build "$runtime" -j"$jobs" --target LantrnVo
 

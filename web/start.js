@@ -40,6 +40,10 @@
         location.href = location.pathname;
       },
     });
+    // Full screen, where the player and the browser offer it: a button in the stage's
+    // corner (none otherwise).
+    const fullscreen = typeof lvFullscreenButton === "function" && lvFullscreenButton($("canvas"));
+    if (fullscreen) $("stage").append(fullscreen);
   }
 
   // ---- The start screen ----

@@ -11,16 +11,67 @@ constexpr int kIdleHide = 100;
 constexpr int kIdleMax = 1000;
 }  // namespace
 
+bool KeyState::is_button(int vk) {
+    // Left, right, middle and the two side buttons.
+    return vk == kLButton || vk == kRButton || (vk >= 0x04 && vk <= 0x06);
+}
+
 void KeyState::on_key(int vk, bool down) {
     if (!valid(vk)) return;
+    if (is_button(vk) && holding()) {
+        hold({vk, down, 0, 0});
+        return;
+    }
+    apply_key(vk, down);
+}
+
+void KeyState::apply_key(int vk, bool down) {
+    if (is_button(vk) && (live_[vk] != 0) != down) button_changed_ = true;
     live_[vk] = down ? 1 : 0;
     // A press and release between two snapshots must still be seen as one press.
     if (down) went_down_[vk] = 1;
 }
 
 void KeyState::on_cursor(int x, int y) {
+    if (holding()) {
+        hold({0, false, x, y});
+        return;
+    }
     live_x_ = x;
     live_y_ = y;
+}
+
+void KeyState::hold(const Held& h) {
+    // Only the last of several moves in a row matters.
+    if (h.vk == 0 && !held_.empty() && held_.back().vk == 0) {
+        held_.back() = h;
+        return;
+    }
+    if (held_.size() >= kMaxHeld) {
+        for (const Held& earlier : held_) {
+            if (earlier.vk == 0) {
+                live_x_ = earlier.x;
+                live_y_ = earlier.y;
+            } else {
+                apply_key(earlier.vk, earlier.down);
+            }
+        }
+        held_.clear();
+    }
+    held_.push_back(h);
+}
+
+// After a snapshot: the held input, up to the next button change.
+void KeyState::apply_held() {
+    button_changed_ = false;
+    std::vector<Held> held;
+    held.swap(held_);
+    for (const Held& h : held) {
+        if (h.vk == 0)
+            on_cursor(h.x, h.y);
+        else
+            on_key(h.vk, h.down);
+    }
 }
 
 void KeyState::on_wheel(int steps) {
@@ -47,6 +98,7 @@ int KeyState::update() {
         state_[i] = (live_[i] || went_down_[i]) ? 0x80 : 0;
         went_down_[i] = 0;
     }
+    apply_held();
     // Above the picture (the menu bar strip) the buttons belong to the menu.
     if (cursor_y_ < 0) {
         state_[kLButton] = 0;

@@ -2,8 +2,16 @@
 // Keyboard and mouse state with pressed and released latches, keyed by Windows
 // virtual-key numbers. The platform feeds events between ticks; `update` takes the
 // per-tick snapshot that every query of that tick reads.
+//
+// A snapshot shows the pointer where its mouse button last changed: the pointer's moves
+// and the buttons' changes after a button's change wait for the next snapshot. A click
+// and a move off the item between two ticks (a quick player, or a browser that delivers
+// a tick's input at once) would otherwise show the release away from the item it was
+// let go over.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace lv::input {
 
@@ -38,7 +46,21 @@ class KeyState {
     int idle_count() const { return idle_count_; }
 
   private:
+    // A button's change or a move (vk 0) held for the next snapshot.
+    struct Held {
+        int vk;
+        bool down;
+        int x, y;
+    };
+    // More held input than this (a flood while no tick runs) is taken at once.
+    static constexpr size_t kMaxHeld = 64;
+
     static bool valid(int vk) { return vk >= 0 && vk < 256; }
+    static bool is_button(int vk);
+    bool holding() const { return button_changed_ || !held_.empty(); }
+    void hold(const Held& h);
+    void apply_key(int vk, bool down);
+    void apply_held();
 
     std::array<uint8_t, 256> live_{};       // current down state from events
     std::array<uint8_t, 256> went_down_{};  // went down since the last snapshot
@@ -53,6 +75,8 @@ class KeyState {
     int idle_count_ = 0;
     bool cursor_visible_ = true;
     bool click_queued_ = false;
+    bool button_changed_ = false;  // a mouse button changed since the last snapshot
+    std::vector<Held> held_;
 };
 
 }  // namespace lv::input

@@ -5,6 +5,7 @@
 
 #include "persist/pending_replacements.h"
 #include "persist/user_folders.h"
+#include "platform/program_end.h"
 #include "platform/sdl_platform_factory.h"
 #include "platform/system_clock.h"
 #include "shell/game_start.h"
@@ -48,6 +49,6 @@ int main(int argc, char** argv) {
     // later ticks, and before the program ends.
     lv::persist::defer_replacements(true);
     if (options.headless) return lv::shell::HeadlessRun(options.headless_run, *choice.start).run();
-    return lv::shell::run_windowed(options.windowed, *choice.start, config_home, started_us,
-                                   lv::platform::make_sdl_platform);
+    return lv::platform::end_program(lv::shell::run_windowed(
+        options.windowed, *choice.start, config_home, started_us, lv::platform::make_sdl_platform));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using lv::input::KeyState;
@@ -41,6 +43,107 @@ TEST(KeyState, PressAndReleaseBetweenTwoTicksStillCounts) {
     k.update();
     EXPECT_TRUE(k.key_down(kL));
     EXPECT_TRUE(k.key_pressed(kL));
+    k.update();
+    EXPECT_FALSE(k.key_down(kL));
+}
+
+// What each tick shows of the left button and the pointer.
+struct Seen {
+    bool down;
+    int x, y;
+};
+
+std::vector<Seen> ticks(KeyState& k, int n) {
+    std::vector<Seen> seen;
+    for (int i = 0; i < n; ++i) {
+        k.update();
+        seen.push_back({k.key_down(kL), k.cursor_x(), k.cursor_y()});
+    }
+    return seen;
+}
+
+void expect_ticks(const std::vector<Seen>& got, const std::vector<Seen>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].down, want[i].down) << "tick " << i;
+        EXPECT_EQ(got[i].x, want[i].x) << "tick " << i;
+        EXPECT_EQ(got[i].y, want[i].y) << "tick " << i;
+    }
+}
+
+// A tick shows the pointer where the button last changed in it: a click and a move off
+// the item between two ticks is released over the item, and the move comes a tick later.
+TEST(KeyState, ClickThenMoveBetweenTwoTicksIsReleasedWhereItWasLetGo) {
+    KeyState k;
+    k.on_cursor(10, 20);
+    k.on_key(kL, true);
+    k.on_cursor(10, 20);
+    k.on_key(kL, false);
+    k.on_cursor(300, 400);
+    k.on_cursor(639, 479);
+    expect_ticks(ticks(k, 3), {{true, 10, 20}, {false, 10, 20}, {false, 639, 479}});
+}
+
+TEST(KeyState, ReleaseThenMoveBetweenTwoTicksIsReleasedWhereItWasLetGo) {
+    KeyState k;
+    k.on_cursor(10, 20);
+    k.on_key(kL, true);
+    expect_ticks(ticks(k, 1), {{true, 10, 20}});
+    EXPECT_FALSE(k.key_released(kL));
+    k.on_cursor(12, 22);
+    k.on_key(kL, false);
+    k.on_cursor(500, 5);
+    k.update();
+    EXPECT_TRUE(k.key_released(kL));
+    EXPECT_EQ(k.cursor_x(), 12);
+    EXPECT_EQ(k.cursor_y(), 22);
+    expect_ticks(ticks(k, 1), {{false, 500, 5}});
+}
+
+TEST(KeyState, TwoClicksBetweenTwoTicksAreTwoClicks) {
+    KeyState k;
+    for (int x : {10, 30}) {
+        k.on_cursor(x, 0);
+        k.on_key(kL, true);
+        k.on_key(kL, false);
+    }
+    int clicks = 0;
+    for (int i = 0; i < 5; ++i) {
+        k.update();
+        k.key_pressed(kL);
+        if (k.key_released(kL)) ++clicks;
+    }
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(k.cursor_x(), 30);
+}
+
+TEST(KeyState, MovesWithoutAButtonChangeAreNotHeld) {
+    KeyState k;
+    k.on_key(kL, true);
+    k.update();
+    k.on_cursor(1, 1);
+    k.on_key(kL, true);  // no change: the button was down already
+    k.on_cursor(2, 2);
+    k.on_key(kEnter, true);
+    expect_ticks(ticks(k, 1), {{true, 2, 2}});
+    EXPECT_TRUE(k.key_down(kEnter));
+}
+
+// Input while no tick runs (a window in the background) is held only so far.
+TEST(KeyState, AFloodOfClicksWithoutTicksStaysBounded) {
+    KeyState k;
+    for (int i = 0; i < 10000; ++i) {
+        k.on_cursor(i % 640, 0);
+        k.on_key(kL, true);
+        k.on_key(kL, false);
+    }
+    k.on_cursor(7, 8);
+    int ticks_left = 0;
+    while (ticks_left < 200 && !(k.cursor_x() == 7 && k.cursor_y() == 8)) {
+        k.update();
+        ++ticks_left;
+    }
+    EXPECT_LT(ticks_left, 200);
     k.update();
     EXPECT_FALSE(k.key_down(kL));
 }

@@ -9,6 +9,7 @@ const puppeteer = require("puppeteer-core");
 const kWidth = 640;
 const kHeight = 480;
 const kMenuBar = 19; // the menu bar above the game's picture, in the canvas
+const kItemReach = 24; // rows above and below a point that the item there may cover
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -145,6 +146,75 @@ async function move(page, x, y) {
   await page.mouse.move(p.x, p.y);
 }
 
+// Moves the pointer onto an item from where it rests (off the item) and waits until the
+// item lights up: the game then answers to the item, which it does not while the screen
+// still fades in. False when it did not light up within `ms`.
+async function lightUp(page, x, y, ms = 15000) {
+  const before = await picture(page);
+  await move(page, x, y);
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(50))
+    if (difference(before, await picture(page))) return true;
+  return false;
+}
+
+// The picture once it stays the same for `quietMs` (outside the rectangle `ignore`, which
+// may change by itself): what a load shows after its passing effects (the date card fades
+// in and out over three seconds). Null when it keeps changing for `ms`.
+async function settledPicture(page, ignore, quietMs = 1000, ms = 20000) {
+  let last = await picture(page);
+  let since = Date.now();
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(100)) {
+    const now = await picture(page);
+    if (difference(last, now, ignore)) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quietMs) {
+      return last;
+    }
+  }
+  return null;
+}
+
+// Clicks an item that the game takes when the button is let go over it (the title's
+// buttons, the choices, the map's places). The game reads the pointer once a tick, so the
+// pointer stays on the item until the game has answered: the picture changed beyond the
+// item's own row, where the item lights up and shows itself pressed. False when the game
+// did not answer within `ms`.
+async function pick(page, x, y, ms = 15000) {
+  const before = await picture(page);
+  await click(page, x, y);
+  const row = [0, y - kItemReach, kWidth, y + kItemReach];
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(50))
+    if (difference(before, await picture(page), row)) return true;
+  return false;
+}
+
+// pick, with the click and a move of the pointer to (awayX, awayY) sent in one task of
+// the page: the program sees them all between two of its ticks, as from a quick hand.
+async function pickAndLeave(page, x, y, awayX, awayY, ms = 15000) {
+  const before = await picture(page);
+  const from = await at(page, x, y);
+  const to = await at(page, awayX, awayY);
+  await page.evaluate(
+    (from, to) => {
+      const canvas = document.getElementById("canvas");
+      const send = (type, p, target) =>
+        target.dispatchEvent(
+          new MouseEvent(type, { bubbles: true, clientX: p.x, clientY: p.y, button: 0, buttons: type === "mousedown" ? 1 : 0 })
+        );
+      send("mousedown", from, canvas);
+      send("mouseup", from, canvas);
+      send("mousemove", to, canvas);
+    },
+    from,
+    to
+  );
+  const row = [0, y - kItemReach, kWidth, y + kItemReach];
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(50))
+    if (difference(before, await picture(page), row)) return true;
+  return false;
+}
+
 // A point of the menu bar and the dialogs above the picture (canvas coordinates).
 async function clickCanvas(page, x, y) {
   const box = await canvasBox(page);
@@ -159,6 +229,10 @@ module.exports = {
   difference,
   waitForPicture,
   click,
+  lightUp,
+  pick,
+  pickAndLeave,
+  settledPicture,
   move,
   clickCanvas,
   sleep,

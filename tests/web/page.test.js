@@ -78,17 +78,25 @@ let loaded;
 
 test("the sample's title shows as on the desktop", playSample);
 
+// The title's はじめから, once the title answers to the pointer.
+async function start() {
+  assert.ok(await d.lightUp(page, ...kStart), "はじめから does not light up");
+  assert.ok(await d.pick(page, ...kStart), "the story never began");
+}
+
+// The next picture after `before`: one that differs from it beside the click-wait mark
+// (which blinks by itself), taken once the text has come; null when none came.
+async function next(before) {
+  for (const until = Date.now() + 15000; Date.now() < until; await d.sleep(200))
+    if (d.difference(before, await d.picture(page), kClickWaitMark))
+      return (await d.sleep(2000), d.picture(page));
+  return null;
+}
+
 test("clicks advance the story to the first spoken line", async () => {
-  await d.click(page, ...kStart);
-  await d.move(page, ...kPark);
-  // The next picture after `before`: one that differs from it beside the click-wait
-  // mark (which blinks by itself), taken once the text has come; null when none came.
-  const next = async (before) => {
-    for (const until = Date.now() + 15000; Date.now() < until; await d.sleep(200))
-      if (d.difference(before, await d.picture(page), kClickWaitMark))
-        return (await d.sleep(2000), d.picture(page));
-    return null;
-  };
+  // A click let go over はじめから and a move off it before the game's next tick.
+  assert.ok(await d.lightUp(page, ...kStart), "はじめから does not light up");
+  assert.ok(await d.pickAndLeave(page, ...kStart, ...kPark), "a quick click on はじめから went untaken");
   let before = await next(golden("title.png"));
   assert.ok(before, "the story never began");
   // Each click shows something new, up to the first spoken line.
@@ -125,8 +133,9 @@ test("a save to slot 3 outlasts a reload and loads to the same picture", async (
   await d.clickCanvas(page, ...kReturnToTitle);
   assert.strictEqual(await d.waitForPicture(page, golden("title.png"), 60000), null, "no title");
   await loadSlot3();
-  await d.sleep(3000);
-  loaded = await d.picture(page);
+  // Once the date card has gone: it shows for three seconds, two of them still.
+  loaded = await d.settledPicture(page, kClickWaitMark, 3000);
+  assert.ok(loaded, "the loaded scene keeps changing");
   assert.ok(d.difference(loaded, golden("title.png")), "the load did nothing");
   await playSample();
   await loadSlot3();
@@ -136,7 +145,7 @@ test("a save to slot 3 outlasts a reload and loads to the same picture", async (
 
 test("clicks play on to the first choice and the free map as on the desktop", async () => {
   await playSample();
-  await d.click(page, ...kStart);
+  await start();
   // The pointer rests on the first item of whatever offers items, as the desktop's
   // playthrough picks it; a click elsewhere moves the text on.
   const goals = [
@@ -150,7 +159,10 @@ test("clicks play on to the first choice and the free map as on the desktop", as
     await d.move(page, ...kPark);
     await d.move(page, ...item);
     if ((await d.waitForPicture(page, picture, 300, false)) === null) {
-      await d.click(page, ...item);
+      if (!(await d.pick(page, ...item))) {
+        await d.waitForPicture(page, golden("title.png"), 0); // the picture kept for a look
+        assert.fail(`${goals[0][0]}: the item did not take the click`);
+      }
       goals.shift();
       continue;
     }
@@ -159,6 +171,23 @@ test("clicks play on to the first choice and the free map as on the desktop", as
   }
   if (goals.length > 0) await d.waitForPicture(page, goals[0][1], 1000); // kept for a look
   assert.deepStrictEqual(goals.map((g) => g[0]), [], "never shown");
+});
+
+test("Return moves the story on; Escape asks, and leaving goes back to the start screen", async () => {
+  await playSample();
+  await start();
+  await d.move(page, ...kPark);
+  const first = await next(golden("title.png"));
+  assert.ok(first, "the story never began");
+  await page.keyboard.press("Enter");
+  assert.ok(await next(first), "Return changed nothing");
+  const story = await d.picture(page);
+  await page.keyboard.press("Escape");
+  // The question 終了しますか？ over the story; the game stays until it is answered.
+  assert.ok(await next(story), "Escape did not ask");
+  assert.match(await page.evaluate(() => location.search), /play=sample/, "left without asking");
+  await d.clickCanvas(page, ...kAskYes);
+  await page.waitForFunction(() => location.search === "" && !document.getElementById("start").hidden);
 });
 
 // ---- The start screen: the browser's games and saves ----
